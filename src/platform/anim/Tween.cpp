@@ -158,6 +158,12 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
   return *this;
 }
 
+TweenHandle& TweenHandle::OnComplete(const Object& owner, std::function<void()> callback) {
+  return OnComplete([life = owner.LifeHandle(), callback = std::move(callback)] {
+    if (!life.expired()) callback();
+  });
+}
+
 TweenHandle& TweenHandle::SetEase(Ease ease) {
   if (auto s = state.lock(); s && s->IsRunning()) s->EaseKind = ease;
   return *this;

@@ -10,6 +10,7 @@
 #include "platform/anim/Ease.h"
 #include "platform/anim/UpdateMode.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 namespace lr {
 
@@ -46,6 +47,9 @@ class TweenHandle {
   // Runs once, when the tween reaches its end (or is killed with complete); never after a plain Kill or when
   // its object is destroyed.
   TweenHandle& OnComplete(std::function<void()> callback);
+  // The same, owned: the callback is not run once its owner (a component) has been destroyed. The form game
+  // components use.
+  TweenHandle& OnComplete(const Object& owner, std::function<void()> callback);
   // Moves only; a shake always swings smoothly between its points. The default is Ease::OutQuad.
   TweenHandle& SetEase(Ease ease);
   TweenHandle& SetUpdateMode(UpdateMode mode);

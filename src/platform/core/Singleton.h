@@ -2,7 +2,12 @@
 // instance counts as none. Main thread only.
 #pragma once
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 
@@ -52,5 +57,52 @@ template <class T>
 void TakeSingletonOver(T& self) {
   SingletonSlot<T>::Set(&self);
 }
+
+// The class's own name (without namespaces), for messages that name it.
+template <class T>
+std::string ClassNameOf() {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                   std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+  const auto colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// Bases for the game's singleton components, one per kind; each gives T::Instance() (null when there is no
+// live instance) and claims the slot from the derived class's OnCreate:
+//   class RunManager : public Component, public RefusingSingleton<RunManager> {
+//     void OnCreate() override { ClaimInstance(); ... }
+//   };
+// Refusing: a second live instance throws "The object <Class> is singleton and already exist!".
+template <class T>
+class RefusingSingleton {
+ public:
+  static T* Instance() { return SingletonSlot<T>::Instance(); }
+
+ protected:
+  void ClaimInstance() { ClaimSingletonOrRefuse(static_cast<T&>(*this), ClassNameOf<T>()); }
+};
+
+// Destroying: a second live instance destroys its own scene object; ClaimInstance answers whether this one
+// is the instance (when false, the caller returns at once).
+template <class T>
+class DestroyingSingleton {
+ public:
+  static T* Instance() { return SingletonSlot<T>::Instance(); }
+
+ protected:
+  [[nodiscard]] bool ClaimInstance() { return ClaimSingletonOrDestroy(static_cast<T&>(*this)); }
+};
+
+// Taking over: the newest instance takes the slot without a check.
+template <class T>
+class TakeOverSingleton {
+ public:
+  static T* Instance() { return SingletonSlot<T>::Instance(); }
+
+ protected:
+  void ClaimInstance() { TakeSingletonOver(static_cast<T&>(*this)); }
+};
 
 }  // namespace lr

@@ -14,13 +14,19 @@ class Button : public Component {
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool value) { _interactable = value; }
 
-  // Run-time listeners.
+  // Run-time listeners. Game components pass themselves as the owner: the listener goes with them.
+  ListenerId AddListener(const Object& owner, std::function<void()> listener) {
+    return onTap.Add(owner, std::move(listener));
+  }
   ListenerId AddListener(std::function<void()> listener) { return onTap.Add(std::move(listener)); }
   bool RemoveListener(ListenerId id) { return onTap.Remove(id); }
   // Takes away the run-time listeners only; those the scene configured stay.
   void RemoveAllListeners() { onTap.RemoveAll(); }
   // Listeners configured by the scene's builder.
   ListenerId AddPersistentListener(std::function<void()> listener) { return onTap.AddPersistent(std::move(listener)); }
+  ListenerId AddPersistentListener(const Object& owner, std::function<void()> listener) {
+    return onTap.AddPersistent(owner, std::move(listener));
+  }
 
   UiEvent<>& OnTap() { return onTap; }
   const UiEvent<>& OnTap() const { return onTap; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 
 namespace lr {
 
@@ -21,9 +22,17 @@ class UiEvent {
   using Listener = std::function<void(Args...)>;
 
   // Run-time listeners: RemoveAll takes them away.
-  ListenerId Add(Listener listener) { return Push(runtime, std::move(listener)); }
+  ListenerId Add(Listener listener) { return Push(runtime, std::move(listener), {}); }
+  // A run-time listener that goes with its owner: once the owner is destroyed it is never called again
+  // (and its entry is dropped at the next Add). The form game components use.
+  ListenerId Add(const Object& owner, Listener listener) {
+    return Push(runtime, std::move(listener), owner.LifeHandle());
+  }
   // Scene-configured listeners: only Remove(id) takes one away.
-  ListenerId AddPersistent(Listener listener) { return Push(persistent, std::move(listener)); }
+  ListenerId AddPersistent(Listener listener) { return Push(persistent, std::move(listener), {}); }
+  ListenerId AddPersistent(const Object& owner, Listener listener) {
+    return Push(persistent, std::move(listener), owner.LifeHandle());
+  }
 
   // Either kind; false when no listener has the id.
   bool Remove(ListenerId id) { return Erase(runtime, id) || Erase(persistent, id); }
@@ -36,23 +45,35 @@ class UiEvent {
   // a snapshot, so listeners removed or added meanwhile don't change this invocation; one that throws
   // is logged and the rest still run.
   void Invoke(Args... args) const {
-    std::vector<std::shared_ptr<const Listener>> snapshot;
+    std::vector<Entry> snapshot;
     snapshot.reserve(persistent.size() + runtime.size());
-    for (const auto& e : persistent) snapshot.push_back(e.Call);
-    for (const auto& e : runtime) snapshot.push_back(e.Call);
-    for (const auto& call : snapshot) Guarded([&] { (*call)(args...); });
+    snapshot.insert(snapshot.end(), persistent.begin(), persistent.end());
+    snapshot.insert(snapshot.end(), runtime.begin(), runtime.end());
+    for (const auto& e : snapshot) {
+      // Checked at each call: an earlier listener may have destroyed a later one's owner.
+      if (e.Owned && e.Owner.expired()) continue;
+      Guarded([&] { (*e.Call)(args...); });
+    }
   }
 
  private:
   struct Entry {
     ListenerId Id;
     std::shared_ptr<const Listener> Call;
+    std::weak_ptr<const bool> Owner;
+    bool Owned = false;
   };
 
-  ListenerId Push(std::vector<Entry>& list, Listener listener) {
+  ListenerId Push(std::vector<Entry>& list, Listener listener, std::weak_ptr<const bool> owner) {
+    DropExpired();
     const auto id = static_cast<ListenerId>(++lastId);
-    list.push_back({id, std::make_shared<const Listener>(std::move(listener))});
+    const bool owned = !owner.expired();
+    list.push_back({id, std::make_shared<const Listener>(std::move(listener)), std::move(owner), owned});
     return id;
+  }
+  void DropExpired() {
+    for (auto* list : {&persistent, &runtime})
+      std::erase_if(*list, [](const Entry& e) { return e.Owned && e.Owner.expired(); });
   }
   static bool Erase(std::vector<Entry>& list, ListenerId id) {
     auto it = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.Id == id; });
