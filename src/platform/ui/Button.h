@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/ui/UiEvent.h"
@@ -28,6 +29,11 @@ class Button : public Component {
     return onTap.AddPersistent(owner, std::move(listener));
   }
 
+  // The name of the handler the scene wired to this button ("PlayGame"), so scripts and the autoplay bot
+  // can find the button a player would tap for it; empty when none was given.
+  const std::string& HandlerName() const { return handlerName; }
+  void SetHandlerName(std::string value) { handlerName = std::move(value); }
+
   UiEvent<>& OnTap() { return onTap; }
   const UiEvent<>& OnTap() const { return onTap; }
 
@@ -38,6 +44,7 @@ class Button : public Component {
  private:
   bool _interactable = true;
   UiEvent<> onTap;
+  std::string handlerName;
 };
 
 }  // namespace lr
