@@ -1,0 +1,68 @@
+// Sounds by name, each on its own source; the delayed start waits on real time.
+#include "ui/AudioManager.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Task.h"
+
+namespace {
+
+// Runs on its own, outliving the call; it resumes on the main thread through the engine's queue.
+lr::Task<void> PlayWhenDelayed(lr::Ref<AudioManager> player, lr::Ref<lr::AudioSource> source, int milliseconds,
+                               bool loop) {
+  co_await lr::Engine::Current().RealTimeDelay(milliseconds);
+  // The player may have gone with the entry scene meanwhile; then nothing plays.
+  if (!player || !source) co_return;
+  source->SetLoop(loop);
+  source->Play();
+}
+
+}  // namespace
+
+void AudioManager::OnCreate() { isInstance = ClaimInstance(); }
+
+void AudioManager::OnStart() {
+  if (isInstance) lr::KeepAcrossSceneLoads(GetGameObject());
+}
+
+lr::AudioSource* AudioManager::Find(ClipName name) const {
+  for (const auto& pair : playlist)
+    if (pair.name == name) return pair.source.Get();
+  lr::Log::Error("AudioManager: no source is set up for the sound " + std::to_string(static_cast<int>(name)));
+  return nullptr;
+}
+
+float AudioManager::GetLength(ClipName name) const {
+  const lr::AudioSource* source = Find(name);
+  return source ? source->ClipLength() : 0.0f;
+}
+
+bool AudioManager::IsPlaying(ClipName name) const {
+  const lr::AudioSource* source = Find(name);
+  return source && source->IsPlaying();
+}
+
+void AudioManager::SetMuted(ClipName name, bool muted) {
+  if (lr::AudioSource* source = Find(name)) source->SetMute(muted);
+}
+
+void AudioManager::StopAudio(ClipName name) {
+  if (lr::AudioSource* source = Find(name)) source->Stop();
+}
+
+void AudioManager::PlayAudio(ClipName name, bool loop) {
+  if (lr::AudioSource* source = Find(name)) {
+    source->SetLoop(loop);
+    source->Play();
+  }
+}
+
+void AudioManager::PlayAudioAfter(ClipName name, ClipName other, bool loop) {
+  lr::Ref<lr::AudioSource> source = Find(name);
+  // Whole milliseconds, the fraction dropped.
+  const int wait = static_cast<int>(std::trunc(static_cast<double>(GetLength(other)) * 1000.0));
+  PlayWhenDelayed(lr::Ref<AudioManager>(this), source, wait, loop);
+}
