@@ -1,0 +1,56 @@
+// The entry scene: every session component on an object of its own, so that a return to this scene can
+// destroy them one by one while the screen, which the first entry scene brought, stays.
+#include "content/EntryScene.h"
+
+#include <utility>
+
+#include "content/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Templates.h"
+#include "platform/render/RenderEnvironment.h"
+#include "run/Settings.h"
+#include "services/AdsManager.h"
+#include "services/Authentication.h"
+#include "session/EntryManager.h"
+#include "session/GameManager.h"
+
+namespace {
+
+// The entry scene shows only the screen: a calm backdrop behind its panels.
+lr::RenderSettings EntryBackdrop() {
+  lr::RenderSettings look;
+  look.ClearColour = {0.11f, 0.16f, 0.30f, 1.0f};
+  look.Fog = false;
+  return look;
+}
+
+void BuildEntry(const std::shared_ptr<lr::AudioDevice>& audio) {
+  lr::GameObject::Create("Environment").AddComponent<lr::RenderEnvironment>(EntryBackdrop());
+
+  lr::GameObject::Create("GameManager").AddComponent<GameManager>();
+  lr::GameObject::Create("EntryManager").AddComponent<EntryManager>();
+
+  Settings& settings = lr::GameObject::Create("Settings").AddComponent<Settings>();
+  settings.floatKeyValuePairs = Settings::DefaultValues();
+  settings.collectibleTicketTemplate = lr::Templates::Load("Collectibles/CollectibleTicket");
+  settings.shouldCreateTickets = true;
+
+  BuildAudioManager(audio);
+  BuildMessageBox();
+
+  AdsManager& ads = lr::GameObject::Create("AdsManager").AddComponent<AdsManager>();
+  // The network's test units serve this build; the scene's own ids stay for a release that turns isTest off.
+  ads.isTest = true;
+  ads.rewardID = {"lanerunner-rewarded-android", "lanerunner-rewarded-ios"};
+  ads.interstitialID = {"lanerunner-interstitial-android", "lanerunner-interstitial-ios"};
+
+  BuildScreen();
+  lr::GameObject::Create("Authentication").AddComponent<Authentication>();
+}
+
+}  // namespace
+
+void RegisterEntryScene(std::shared_ptr<lr::AudioDevice> audio) {
+  lr::Engine::Current().RegisterScene("Entry", [audio = std::move(audio)](lr::Scene&) { BuildEntry(audio); });
+}
