@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 
 #include "backend/config/Tuning.h"
+#include "backend/server/NickNameRules.h"
 
 namespace backend {
 
@@ -27,7 +28,9 @@ struct Command {
 };
 
 void PrintRow(std::ostream& out, const PlayerRecord& p) {
-  out << p.Id << '\t' << p.PlayerId << '\t' << p.NickName << '\t' << p.Balls << '\t' << p.Tickets << '\t'
+  // Stored text is escaped: an id or a name must neither forge a row nor reach the terminal as an escape.
+  out << p.Id << '\t' << EscapeForTerminal(p.PlayerId) << '\t' << EscapeForTerminal(p.NickName) << '\t' << p.Balls
+      << '\t' << p.Tickets << '\t'
       << p.Energy << '\t' << (p.UnlimitedEnergy ? "on" : "off") << '\n';
 }
 
@@ -46,10 +49,11 @@ int Execute(Store& store, const Command& c, std::ostream& out, std::ostream& err
   if (c.Name == "show") {
     const std::optional<PlayerRecord> p = store.FindPlayer(c.PlayerId);
     if (!p) {
-      err << "unknown player: " << c.PlayerId << '\n';
+      err << "unknown player: " << EscapeForTerminal(c.PlayerId) << '\n';
       return kAdminRefused;
     }
-    out << "Id: " << p->Id << "\nPlayerId: " << p->PlayerId << "\nNickName: " << p->NickName
+    out << "Id: " << p->Id << "\nPlayerId: " << EscapeForTerminal(p->PlayerId)
+        << "\nNickName: " << EscapeForTerminal(p->NickName)
         << "\nBalls: " << p->Balls << "\nTickets: " << p->Tickets << "\nEnergy: " << p->Energy
         << "\nTotalDistance: " << p->TotalDistance << "\nUnlimitedEnergy: " << (p->UnlimitedEnergy ? "on" : "off")
         << '\n';
@@ -59,7 +63,7 @@ int Execute(Store& store, const Command& c, std::ostream& out, std::ostream& err
     const bool known = c.Name == "set-energy" ? store.SetEnergy(c.PlayerId, c.Energy)
                                               : store.SetUnlimitedEnergy(c.PlayerId, c.State == "on");
     if (!known) {
-      err << "unknown player: " << c.PlayerId << '\n';
+      err << "unknown player: " << EscapeForTerminal(c.PlayerId) << '\n';
       return kAdminRefused;
     }
     return kAdminOk;

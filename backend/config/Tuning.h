@@ -1,11 +1,14 @@
-// The run's tuning values that the settings call serves: the nineteen float names with their defaults, the
-// web-site address, and the checks a value must pass before it is stored. Standard library only.
+// The run's tuning values that the settings call serves: the defaults of the nineteen floats by name, the
+// web-site address, and the checks a value must pass before it is stored. The names and where each value
+// goes in the wire record come from GameData::kSettingFloats.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "GameData/SettingData.h"
 
 namespace backend {
 
@@ -14,7 +17,7 @@ struct FloatTuningKey {
   float Default;
 };
 
-// In key order: the settings answer writes them in this order and the game maps them by position too.
+// The seed value of each tuning name; nothing depends on the order of the rows.
 inline constexpr std::array<FloatTuningKey, 19> kFloatTuningKeys{{
     {"DeltaSwipeDistance", 25.0f},
     {"TimeToStart", 2.0f},
@@ -36,6 +39,18 @@ inline constexpr std::array<FloatTuningKey, 19> kFloatTuningKeys{{
     {"CollectibleTicketDistanceDelta", 1000.0f},
     {"CollectibleTicketRandomChance", 1.0f},
 }};
+
+namespace detail {
+constexpr bool SameNames() {
+  for (const GameData::SettingFloat& field : GameData::kSettingFloats) {
+    int found = 0;
+    for (const FloatTuningKey& key : kFloatTuningKeys) found += key.Name == field.Name ? 1 : 0;
+    if (found != 1) return false;
+  }
+  return kFloatTuningKeys.size() == GameData::kSettingFloats.size();
+}
+}  // namespace detail
+static_assert(detail::SameNames(), "every tuning value of the wire record needs exactly one default here");
 
 // The address of the game's web site (not of this server); empty means none.
 inline constexpr std::string_view kServerUrlKey = "ServerUrl";

@@ -57,6 +57,8 @@ Deciphered DecipherEnvelope(std::string_view body) {
 std::optional<ApiResponse> CheckPlayerId(const std::optional<std::string>& playerId) {
   if (!playerId || playerId->empty()) return Error(400, "PlayerId is missing or empty");
   if (playerId->size() > kPlayerIdMaxBytes) return Error(400, "PlayerId is too long");
+  // An id is printed by the admin command and kept in logs of other tools: no control characters in it.
+  if (auto why = CheckPlayerIdText(*playerId)) return Error(400, *why);
   return std::nullopt;
 }
 
@@ -207,29 +209,7 @@ ApiResponse Api::Settings(std::string_view body) {
   GameData::SettingData settings;
   const std::string url = value(kServerUrlKey);
   if (!url.empty()) settings.ServerUrl = url;
-  float GameData::SettingData::*const members[] = {
-      &GameData::SettingData::DeltaSwipeDistance,
-      &GameData::SettingData::TimeToStart,
-      &GameData::SettingData::TrackOffset,
-      &GameData::SettingData::RagdollImpulseForce,
-      &GameData::SettingData::MovementSpeed,
-      &GameData::SettingData::MovementBaseLog,
-      &GameData::SettingData::MovementMaxPercentage,
-      &GameData::SettingData::JumpSpeed,
-      &GameData::SettingData::JumpHeight,
-      &GameData::SettingData::SlidTime,
-      &GameData::SettingData::TurnSpeed,
-      &GameData::SettingData::StepJumpingMin,
-      &GameData::SettingData::StepJumpingMax,
-      &GameData::SettingData::StepJumpingIcrementDelta,
-      &GameData::SettingData::StepJumpingDecrementDelta,
-      &GameData::SettingData::EnemyObstacleStartingDistance,
-      &GameData::SettingData::EnemyObstacleLaunchingDistance,
-      &GameData::SettingData::CollectibleTicketDistanceDelta,
-      &GameData::SettingData::CollectibleTicketRandomChance,
-  };
-  static_assert(std::size(members) == kFloatTuningKeys.size());
-  for (std::size_t i = 0; i < kFloatTuningKeys.size(); ++i) settings.*members[i] = number(kFloatTuningKeys[i].Name);
+  for (const GameData::SettingFloat& field : GameData::kSettingFloats) settings.*field.Member = number(field.Name);
   return {200, GameData::ToJson(settings), {}};
 }
 

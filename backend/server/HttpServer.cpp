@@ -168,6 +168,11 @@ class Session : public std::enable_shared_from_this<Session> {
     if (ec) return ReadFailed(ec);
     started = SteadyClock::now();
     const auto& request = parser->get();
+    if (!FramingIsClear(request)) {
+      LoggableMethod(Std(request.method_string()), method);
+      LoggablePath(Std(request.target()), path);
+      return Reply({400, "{\"error\":\"malformed HTTP request\"}", {}}, false, 0);
+    }
     if (beast::iequals(request[http::field::expect], "100-continue")) {
       // Clients that ask first (curl does above 1 KiB) would otherwise wait a second before sending the body.
       auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, request.version());
@@ -181,6 +186,21 @@ class Session : public std::enable_shared_from_this<Session> {
     ReadBody();
   }
 
+  // A request whose end a proxy in front of us could find elsewhere than we do would let a second request
+  // hide in its body. The parser ignores transfer codings it does not know and reads such a body as the
+  // next request, so anything but exactly one "chunked" is refused (with a close) before the body is read;
+  // so is a length beside a coding, and an HTTP/1.1 request without exactly one Host.
+  static bool FramingIsClear(const http::request<http::string_body>& request) {
+    const auto codings = request.count(http::field::transfer_encoding);
+    if (codings > 1) return false;
+    if (codings == 1) {
+      if (!beast::iequals(request[http::field::transfer_encoding], "chunked")) return false;
+      if (request.count(http::field::content_length) > 0) return false;
+    }
+    if (request.version() >= 11 && request.count(http::field::host) != 1) return false;
+    return true;
+  }
+
   void ReadBody() {
     http::async_read(stream, buffer, *parser, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
   }
@@ -192,7 +212,8 @@ class Session : public std::enable_shared_from_this<Session> {
     LoggableMethod(Std(request.method_string()), method);
     LoggablePath(Std(request.target()), path);
     const bool keepAlive = request.keep_alive();
-    if (!shared.Limiter.Allow(client)) {
+    // The health check is exempt: a monitor may share its address with players and must still be answered.
+    if (path != "/healthz" && !shared.Limiter.Allow(client)) {
       ApiResponse limited{429, "{\"error\":\"too many requests\"}", {}};
       return Reply(std::move(limited), keepAlive, shared.Limiter.RetryAfterSeconds());
     }
@@ -216,8 +237,9 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void ReadFailed(beast::error_code ec) {
-    const bool headerDone = parser && parser->is_header_done();
-    if (headerDone) {
+    // The request line is kept as soon as it is read, so a refusal in the middle of the header (a length
+    // above the limit) still logs what was asked.
+    if (parser) {
       LoggableMethod(Std(parser->get().method_string()), method);
       LoggablePath(Std(parser->get().target()), path);
     } else {
@@ -372,6 +394,9 @@ class HttpServer::Impl {
       return;
     }
     beast::error_code peerEc;
+    // Without it the first answer of a TLS 1.3 connection waits behind the session tickets for the
+    // client's delayed acknowledgement, some 40 ms.
+    socket.set_option(tcp::no_delay(true), peerEc);
     const tcp::endpoint peer = socket.remote_endpoint(peerEc);
     if (!peerEc) std::make_shared<Session>(std::move(socket), tls, shared, peer.address().to_string())->Start();
     Accept();

@@ -1,6 +1,7 @@
 -- wrk script of the load run: POSTs JSON bodies. With a file argument (after --) it cycles through the
 -- file's lines, one body a line, each thread from its own starting point; without one it sends the fixed
--- body of the settings and leaderboard calls. done() prints one RESULT line that load-run parses.
+-- body of the settings and leaderboard calls. A second argument "close" asks for a new connection per
+-- request, as a game does whose calls are far apart. done() prints one RESULT line that load-run parses.
 local bodies = {}
 local position = 1
 local started = 0
@@ -20,6 +21,7 @@ function init(args)
   if #bodies == 0 then bodies[1] = '{"PlayerId":null,"NickName":null}' end
   position = ((thread_number or 1) * 7919) % #bodies + 1
   wrk.headers["Content-Type"] = "application/json;charset=UTF-8"
+  if args[2] == "close" then wrk.headers["Connection"] = "close" end
 end
 
 function request()

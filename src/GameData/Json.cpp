@@ -63,29 +63,17 @@ struct Fields<SendREsData> {
     static constexpr auto List = std::make_tuple(MakeField("dataform", &SendREsData::dataform));
 };
 
+// Id and ServerUrl, then the tuning values as the named table lists them.
+template <std::size_t... I>
+constexpr auto SettingFloatFields(std::index_sequence<I...>) {
+    return std::make_tuple(MakeField(kSettingFloats[I].Name, kSettingFloats[I].Member)...);
+}
+
 template <>
 struct Fields<SettingData> {
-    static constexpr auto List = std::make_tuple(
-        MakeField("Id", &SettingData::Id), MakeField("ServerUrl", &SettingData::ServerUrl),
-        MakeField("DeltaSwipeDistance", &SettingData::DeltaSwipeDistance),
-        MakeField("TimeToStart", &SettingData::TimeToStart),
-        MakeField("TrackOffset", &SettingData::TrackOffset),
-        MakeField("RagdollImpulseForce", &SettingData::RagdollImpulseForce),
-        MakeField("MovementSpeed", &SettingData::MovementSpeed),
-        MakeField("MovementBaseLog", &SettingData::MovementBaseLog),
-        MakeField("MovementMaxPercentage", &SettingData::MovementMaxPercentage),
-        MakeField("JumpSpeed", &SettingData::JumpSpeed),
-        MakeField("JumpHeight", &SettingData::JumpHeight),
-        MakeField("SlidTime", &SettingData::SlidTime),
-        MakeField("TurnSpeed", &SettingData::TurnSpeed),
-        MakeField("StepJumpingMin", &SettingData::StepJumpingMin),
-        MakeField("StepJumpingMax", &SettingData::StepJumpingMax),
-        MakeField("StepJumpingIcrementDelta", &SettingData::StepJumpingIcrementDelta),
-        MakeField("StepJumpingDecrementDelta", &SettingData::StepJumpingDecrementDelta),
-        MakeField("EnemyObstacleStartingDistance", &SettingData::EnemyObstacleStartingDistance),
-        MakeField("EnemyObstacleLaunchingDistance", &SettingData::EnemyObstacleLaunchingDistance),
-        MakeField("CollectibleTicketDistanceDelta", &SettingData::CollectibleTicketDistanceDelta),
-        MakeField("CollectibleTicketRandomChance", &SettingData::CollectibleTicketRandomChance));
+    static constexpr auto List = std::tuple_cat(
+        std::make_tuple(MakeField("Id", &SettingData::Id), MakeField("ServerUrl", &SettingData::ServerUrl)),
+        SettingFloatFields(std::make_index_sequence<kSettingFloats.size()>{}));
 };
 
 // ---- writing ----

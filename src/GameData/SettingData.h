@@ -2,9 +2,11 @@
 // game's tuning keys. Part of the wire library: depends on nothing of the game or the engine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace GameData {
 
@@ -34,5 +36,35 @@ struct SettingData {
 
     bool operator==(const SettingData&) const = default;
 };
+
+// One tuning value: its name (in JSON and in the backend's tuning table) and its member.
+struct SettingFloat {
+    std::string_view Name;
+    float SettingData::*Member;
+};
+
+// The nineteen tuning values by name, the one table through which the JSON form, the backend's tuning
+// table and its settings answer find each value; its order is only the order they are written in.
+inline constexpr std::array<SettingFloat, 19> kSettingFloats{{
+    {"DeltaSwipeDistance", &SettingData::DeltaSwipeDistance},
+    {"TimeToStart", &SettingData::TimeToStart},
+    {"TrackOffset", &SettingData::TrackOffset},
+    {"RagdollImpulseForce", &SettingData::RagdollImpulseForce},
+    {"MovementSpeed", &SettingData::MovementSpeed},
+    {"MovementBaseLog", &SettingData::MovementBaseLog},
+    {"MovementMaxPercentage", &SettingData::MovementMaxPercentage},
+    {"JumpSpeed", &SettingData::JumpSpeed},
+    {"JumpHeight", &SettingData::JumpHeight},
+    {"SlidTime", &SettingData::SlidTime},
+    {"TurnSpeed", &SettingData::TurnSpeed},
+    {"StepJumpingMin", &SettingData::StepJumpingMin},
+    {"StepJumpingMax", &SettingData::StepJumpingMax},
+    {"StepJumpingIcrementDelta", &SettingData::StepJumpingIcrementDelta},
+    {"StepJumpingDecrementDelta", &SettingData::StepJumpingDecrementDelta},
+    {"EnemyObstacleStartingDistance", &SettingData::EnemyObstacleStartingDistance},
+    {"EnemyObstacleLaunchingDistance", &SettingData::EnemyObstacleLaunchingDistance},
+    {"CollectibleTicketDistanceDelta", &SettingData::CollectibleTicketDistanceDelta},
+    {"CollectibleTicketRandomChance", &SettingData::CollectibleTicketRandomChance},
+}};
 
 }  // namespace GameData

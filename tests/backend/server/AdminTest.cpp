@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,38 @@ TEST_F(AdminTest, CommandsAndTheirAnswers) {
   EXPECT_EQ(store->Tuning().at("JumpHeight"), "3.1");
   EXPECT_EQ(store->Tuning().at("MovementBaseLog"), "100");
   EXPECT_FALSE(store->FindPlayer("ghost"));
+}
+
+// Rows stored before ids were checked (or written by other tools) may hold anything; what the operator's
+// terminal gets must neither forge a row nor carry an escape sequence.
+TEST_F(AdminTest, ListAndShowEscapeWhatTheyPrint) {
+  const std::string forged = "evil\x1b]0;owned\x07\t999\tForged\n7\tdevice-z";
+  store->Register(forged, "Nick\xc2\x9b" "2J\xe2\x80\xae\x7f", 5);
+  store->Register("bad-bytes\xff", "Plain", 5);
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Shown;  // the escaped form that must appear
+    int Lines;
+  };
+  const std::vector<Case> cases = {
+      {{"list"}, "evil\\x1b]0;owned\\x07\\t999\\tForged\\n7\\tdevice-z\tNick\\u{9b}2J\\u{202e}\\x7f\t", 5},
+      {{"list"}, "bad-bytes\\xff\tPlain\t", 5},
+      {{"show", forged}, "PlayerId: evil\\x1b]0;owned\\x07\\t999\\tForged\\n7\\tdevice-z\nNickName: Nick\\u{9b}2J", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Args.front());
+    const Run run = Admin(c.Args);
+    EXPECT_EQ(run.Exit, kAdminOk) << run.Err;
+    EXPECT_THAT(run.Out, HasSubstr(c.Shown));
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), c.Lines) << run.Out;
+    for (unsigned char ch : run.Out) EXPECT_TRUE(ch >= 0x20 || ch == '\n' || ch == '\t') << static_cast<int>(ch);
+    EXPECT_EQ(run.Out.find("\xc2\x9b"), std::string::npos);
+    EXPECT_EQ(run.Out.find("\xe2\x80\xae"), std::string::npos);
+    EXPECT_EQ(run.Out.find('\x7f'), std::string::npos);
+  }
+  // A backslash of the id itself is doubled, so an escape in the output is never ambiguous.
+  store->Register("back\\slash", "Slash", 5);
+  EXPECT_THAT(Admin({"show", "back\\slash"}).Out, HasSubstr("PlayerId: back\\\\slash\n"));
 }
 
 TEST_F(AdminTest, BadConfigurationExitsWithTwoAndNamesTheSetting) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameData/ENC_DEC.h"
 #include "GameData/Json.h"
 #include "backend/server/HttpsClient.h"
@@ -207,6 +209,51 @@ TEST_F(ServerSettingsTest, SettingsServeTheStoredTuningValues) {
   EXPECT_FLOAT_EQ(settings.CollectibleTicketRandomChance, 0.0f);
 }
 
+// Nineteen different values, one per name, so that any two values that change places (in the answer's
+// member names or in the record the game reads) show. The names and members are this test's own list.
+TEST_F(ServerApiTest, SettingsAnswerCarriesEachValueUnderItsName) {
+  using S = GameData::SettingData;
+  struct Value {
+    std::string Name;
+    float S::*Member;
+    std::string Stored;
+    float Served;
+  };
+  const std::vector<Value> values = {
+      {"DeltaSwipeDistance", &S::DeltaSwipeDistance, "31.5", 31.5f},
+      {"TimeToStart", &S::TimeToStart, "2.25", 2.25f},
+      {"TrackOffset", &S::TrackOffset, "3.125", 3.125f},
+      {"RagdollImpulseForce", &S::RagdollImpulseForce, "12000", 12000.0f},
+      {"MovementSpeed", &S::MovementSpeed, "11.5", 11.5f},
+      {"MovementBaseLog", &S::MovementBaseLog, "150", 150.0f},
+      {"MovementMaxPercentage", &S::MovementMaxPercentage, "4.5", 4.5f},
+      {"JumpSpeed", &S::JumpSpeed, "9.5", 9.5f},
+      {"JumpHeight", &S::JumpHeight, "2.625", 2.625f},
+      {"SlidTime", &S::SlidTime, "0.875", 0.875f},
+      {"TurnSpeed", &S::TurnSpeed, "16.5", 16.5f},
+      {"StepJumpingMin", &S::StepJumpingMin, "0.375", 0.375f},
+      {"StepJumpingMax", &S::StepJumpingMax, "0.8125", 0.8125f},
+      {"StepJumpingIcrementDelta", &S::StepJumpingIcrementDelta, "0.0625", 0.0625f},
+      {"StepJumpingDecrementDelta", &S::StepJumpingDecrementDelta, "0.4375", 0.4375f},
+      {"EnemyObstacleStartingDistance", &S::EnemyObstacleStartingDistance, "30.5", 30.5f},
+      {"EnemyObstacleLaunchingDistance", &S::EnemyObstacleLaunchingDistance, "7.5", 7.5f},
+      {"CollectibleTicketDistanceDelta", &S::CollectibleTicketDistanceDelta, "900", 900.0f},
+      {"CollectibleTicketRandomChance", &S::CollectibleTicketRandomChance, "0.5625", 0.5625f},
+  };
+  for (const Value& v : values) server.GetStore().SetTuning(v.Name, v.Stored);
+  const HttpAnswer answer = client.Post(server.Url("/api/Player/GetSetting"), kFetchBody);
+  ASSERT_EQ(answer.Status, 200) << answer.Body;
+  const nlohmann::json members = nlohmann::json::parse(answer.Body);
+  const std::optional<S> read = GameData::ReadSettingData(answer.Body).Record;
+  ASSERT_TRUE(read);
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.Name);
+    ASSERT_TRUE(members.contains(v.Name));
+    EXPECT_EQ(members.at(v.Name).get<float>(), v.Served) << "the answer's member";
+    EXPECT_EQ((*read).*v.Member, v.Served) << "the record the game reads";
+  }
+}
+
 class ServerLeaderboardTest : public ServerApiTest {
  protected:
   ServerLeaderboardTest() : ServerApiTest(Options()) {}
@@ -274,6 +321,12 @@ TEST_F(ServerApiTest, BadRequestsAreRefusedAndStoreNothing) {
       {"PlayerId missing", "POST", login, TestServer::Envelope(R"({"NickName":"Someone"})"), 400},
       {"PlayerId empty", "POST", login, LoginBody("", "Someone"), 400},
       {"PlayerId too long", "POST", login, LoginBody(std::string(129, 'p'), "Someone"), 400},
+      {"PlayerId with a line break", "POST", login, LoginBody("dev\n1\tforged", "Someone"), 400},
+      {"PlayerId with a terminal escape", "POST", login, LoginBody("dev\x1b[2J", "Someone"), 400},
+      {"PlayerId with a C1 control", "POST", login, LoginBody("dev\xc2\x9b" "2J", std::nullopt), 400},
+      {"update PlayerId with a control character", "POST", update, UpdateBody(Update("known\r", 9, 99, 9)), 400},
+      {"nickname opening with a right-to-left override", "POST", login, LoginBody("new-5", "\xe2\x80\xaeRunner"), 400},
+      {"nickname of a Hangul filler", "POST", login, LoginBody("new-6", "\xe3\x85\xa4"), 400},
       {"nickname too long", "POST", login, LoginBody("new-1", thirtyThree), 400},
       {"nickname blank", "POST", login, LoginBody("new-2", " \xe2\x80\x8b "), 400},
       {"nickname empty", "POST", login, LoginBody("new-3", ""), 400},

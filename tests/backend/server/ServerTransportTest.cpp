@@ -2,8 +2,10 @@
 // pool, against the real server over TLS.
 #include <arpa/inet.h>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -14,8 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "GameData/Json.h"
 #include "backend/server/HttpsClient.h"
@@ -164,6 +169,103 @@ TEST(ServerReadDeadlineTest, ACompleteRequestWithinTheDeadlineIsServed) {
   EXPECT_THAT(connection.ReadUntilClosed(), StartsWith("HTTP/1.1 200"));
 }
 
+// The server's side of every connection to `port` in this process (the test server runs in it): sockets
+// whose own port is the listening port and that have a peer.
+std::vector<int> AcceptedSockets(std::uint16_t port) {
+  std::vector<int> found;
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return found;
+  while (const dirent* entry = readdir(fds)) {
+    const int fd = std::atoi(entry->d_name);
+    if (entry->d_name[0] == '.' || fd == dirfd(fds)) continue;
+    sockaddr_in self{};
+    sockaddr_in peer{};
+    socklen_t selfLength = sizeof self;
+    socklen_t peerLength = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &selfLength) != 0 || self.sin_family != AF_INET) continue;
+    if (ntohs(self.sin_port) != port) continue;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;  // the listener
+    found.push_back(fd);
+  }
+  closedir(fds);
+  return found;
+}
+
+// With Nagle's algorithm on, the first answer of a TLS 1.3 connection waits behind the session tickets for
+// the client's delayed acknowledgement: some 40 ms on every new connection.
+TEST(ServerSocketTest, AcceptedConnectionsSendWithoutDelay) {
+  TestServer server;
+  RawTlsConnection first(server.Port(), server.CaFile());
+  RawTlsConnection second(server.Port(), server.CaFile());
+  ASSERT_TRUE(first.Connected() && second.Connected());
+  first.Write("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  ASSERT_TRUE(first.ServerSpoke(std::chrono::seconds(5)));
+  const std::vector<int> accepted = AcceptedSockets(server.Port());
+  ASSERT_EQ(accepted.size(), 2u);
+  for (int fd : accepted) {
+    int noDelay = 0;
+    socklen_t length = sizeof noDelay;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length), 0);
+    EXPECT_NE(noDelay, 0) << "socket " << fd;
+  }
+}
+
+// A request whose length the server and a balancer in front of it could read differently is refused and
+// its connection closed, so that no second request can be hidden in its body.
+TEST(ServerFramingTest, AmbiguousRequestsGet400AndClose) {
+  TestServer server;
+  const std::string smuggled = "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx", kFetchBody.size());
+  const std::string chunkedFetch = size + ("\r\n" + kFetchBody + "\r\n0\r\n\r\n");
+  struct Case {
+    std::string What;
+    std::string Request;
+    std::string Answer;  // how the answer starts
+  };
+  auto post = [](const std::string& headers) { return "POST /api/Player/GetSetting HTTP/1.1\r\n" + headers + "\r\n"; };
+  const std::vector<Case> cases = {
+      {"chunked", post("Host: a\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n") + chunkedFetch, "HTTP/1.1 200"},
+      {"chunked in other letter case", post("Host: a\r\nTransfer-Encoding: Chunked\r\nConnection: close\r\n") + chunkedFetch,
+       "HTTP/1.1 200"},
+      {"identity", post("Host: a\r\nTransfer-Encoding: identity\r\n") + smuggled, "HTTP/1.1 400"},
+      {"gzip", post("Host: a\r\nTransfer-Encoding: gzip\r\n") + smuggled, "HTTP/1.1 400"},
+      {"chunked, identity", post("Host: a\r\nTransfer-Encoding: chunked, identity\r\n") + smuggled, "HTTP/1.1 400"},
+      {"xchunked", post("Host: a\r\nTransfer-Encoding: xchunked\r\n") + smuggled, "HTTP/1.1 400"},
+      {"gzip, chunked", post("Host: a\r\nTransfer-Encoding: gzip, chunked\r\n") + chunkedFetch + smuggled, "HTTP/1.1 400"},
+      {"two encoding lines", post("Host: a\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n") +
+                                 chunkedFetch + smuggled, "HTTP/1.1 400"},
+      {"length and encoding", post("Host: a\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n") + chunkedFetch +
+                                  smuggled, "HTTP/1.1 400"},
+      {"HTTP/1.1 without Host", "GET /healthz HTTP/1.1\r\n\r\n" + smuggled, "HTTP/1.1 400"},
+      {"two Host lines", "GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n" + smuggled, "HTTP/1.1 400"},
+      {"HTTP/1.0 needs no Host", "GET /healthz HTTP/1.0\r\n\r\n", "HTTP/1.0 200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RawTlsConnection connection(server.Port(), server.CaFile());
+    ASSERT_TRUE(connection.Connected());
+    connection.Write(c.Request);
+    const std::string answer = connection.ReadUntilClosed();
+    EXPECT_THAT(answer, StartsWith(c.Answer));
+    if (c.Answer == "HTTP/1.1 400") {
+      EXPECT_THAT(answer, HasSubstr("Connection: close"));
+      EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos) << "a second answer came: " << answer;
+    }
+  }
+}
+
+TEST(ServerAccessLogTest, RefusalsBeforeTheBodyKeepMethodAndPath) {
+  TestServer server;
+  RawTlsConnection connection(server.Port(), server.CaFile());
+  ASSERT_TRUE(connection.Connected());
+  connection.Write("POST /api/Game/Update HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 999999\r\n\r\n");
+  EXPECT_THAT(connection.ReadUntilClosed(), StartsWith("HTTP/1.1 413"));
+  bool found = false;
+  for (const std::string& line : server.LogLines()) found = found || line.find("POST /api/Game/Update 413") == 0;
+  EXPECT_TRUE(found) << ::testing::PrintToString(server.LogLines());
+}
+
 TEST(ServerRateLimitTest, EachClientAddressHasItsOwnBucket) {
   TestServerOptions options;
   options.RatePerSecond = 0.01;  // practically no refill during the test
@@ -175,8 +277,9 @@ TEST(ServerRateLimitTest, EachClientAddressHasItsOwnBucket) {
   EXPECT_EQ(limited.Status, 429);
   EXPECT_EQ(limited.Header("retry-after"), "100");
   EXPECT_THAT(limited.Body, HasSubstr("\"error\""));
-  // The bucket stays empty for every path, the health check included.
-  EXPECT_EQ(first.Get(server.Url("/healthz")).Status, 429);
+  // A monitor that shares the address with players is still answered, and its checks take no tokens.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(first.Get(server.Url("/healthz")).Status, 200) << i;
+  EXPECT_EQ(first.Post(server.Url("/api/Player/GetSetting"), kFetchBody).Status, 429);
 
   HttpsClient second(server.CaFile(), "127.0.0.2");
   EXPECT_EQ(second.Post(server.Url("/api/Player/GetSetting"), kFetchBody).Status, 200);
