@@ -7,9 +7,9 @@
 
 namespace lr {
 
-GlyphAtlas::GlyphAtlas(int w, int h, int pad)
-    : width(std::max(w, 1)), height(std::max(h, 1)), padding(std::max(pad, 0)),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
+GlyphAtlas::GlyphAtlas(int w, int h, int pad, int ch)
+    : width(std::max(w, 1)), height(std::max(h, 1)), padding(std::max(pad, 0)), channels(ch == 4 ? 4 : 1),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels), 0) {}
 
 GlyphAtlas::Key GlyphAtlas::KeyFor(std::uint32_t face, std::uint32_t glyphId, float pixelSize) {
   return {face, glyphId, std::max(1, static_cast<int>(std::lround(pixelSize * 4.0f)))};
@@ -22,15 +22,26 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Find(const Key& key) const {
 }
 
 std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(const Key& key, const GlyphBitmap& bitmap) {
+  const bool colour = channels == 4;
+  const std::vector<std::uint8_t>& data = colour ? bitmap.Rgba : bitmap.Coverage;
+  const auto needed = static_cast<std::size_t>(std::max(bitmap.Width, 0)) * static_cast<std::size_t>(std::max(bitmap.Height, 0)) *
+                      static_cast<std::size_t>(channels);
+  if (bitmap.Colour != colour || data.size() < needed)
+    return Insert(key, 0, 0, nullptr, bitmap.Left, bitmap.Top);
+  return Insert(key, bitmap.Width, bitmap.Height, data.data(), bitmap.Left, bitmap.Top);
+}
+
+std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(const Key& key, int pixelWidth, int pixelHeight,
+                                                   const std::uint8_t* data, int left, int top) {
   if (auto found = Find(key)) return found;
-  Slot slot{0, 0, bitmap.Width, bitmap.Height, bitmap.Left, bitmap.Top};
-  if (bitmap.Width <= 0 || bitmap.Height <= 0) {
+  Slot slot{0, 0, pixelWidth, pixelHeight, left, top};
+  if (pixelWidth <= 0 || pixelHeight <= 0 || data == nullptr) {
     slot.Width = slot.Height = 0;
     return slots[key] = slot;
   }
   // Padding on the left and top of each glyph (and the atlas edges), so linear filtering never
   // reaches a neighbour's ink.
-  const int w = bitmap.Width + padding, h = bitmap.Height + padding;
+  const int w = pixelWidth + padding, h = pixelHeight + padding;
   if (w + padding > width || h + padding > height) return std::nullopt;
   if (shelfX + w + padding > width) {  // next shelf
     shelfY += shelfHeight;
@@ -42,10 +53,11 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(const Key& key, const GlyphBi
   slot.Y = shelfY + padding;
   shelfX += w;
   shelfHeight = std::max(shelfHeight, h);
-  for (int row = 0; row < bitmap.Height; ++row)
-    std::memcpy(&pixels[static_cast<std::size_t>(slot.Y + row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(slot.X)],
-                &bitmap.Coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.Width)],
-                static_cast<std::size_t>(bitmap.Width));
+  const auto ch = static_cast<std::size_t>(channels);
+  for (int row = 0; row < pixelHeight; ++row)
+    std::memcpy(&pixels[(static_cast<std::size_t>(slot.Y + row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(slot.X)) * ch],
+                &data[static_cast<std::size_t>(row) * static_cast<std::size_t>(pixelWidth) * ch],
+                static_cast<std::size_t>(pixelWidth) * ch);
   dirty = true;
   return slots[key] = slot;
 }

@@ -1,5 +1,5 @@
-// The glyph bitmaps a renderer has drawn, packed into one 8-bit coverage image in rows (shelves), so all
-// text draws from a single texture. Knows nothing of GL: the renderer uploads Pixels() when Dirty().
+// The glyph bitmaps a renderer has drawn, packed into one image in rows (shelves), so all text draws from
+// a single texture: 8-bit coverage, or (with 4 channels) premultiplied RGBA for colour glyphs and sprites. Knows nothing of GL: the renderer uploads Pixels() when Dirty().
 // Main thread only. Depends on the text facility's value types only.
 #pragma once
 
@@ -28,7 +28,7 @@ class GlyphAtlas {
     int Left = 0, Top = 0;
   };
 
-  explicit GlyphAtlas(int width = 1024, int height = 1024, int padding = 1);
+  explicit GlyphAtlas(int width = 1024, int height = 1024, int padding = 1, int channels = 1);
 
   static Key KeyFor(std::uint32_t face, std::uint32_t glyphId, float pixelSize);
   // The pixel size a key stands for (what the glyph is rasterised at).
@@ -36,20 +36,25 @@ class GlyphAtlas {
 
   std::optional<Slot> Find(const Key& key) const;
   // Copies the bitmap in. No value when the atlas is full (clear it and insert again) or the bitmap could
-  // never fit. A bitmap without ink takes no room.
+  // never fit. A bitmap without ink takes no room, and so does one of the other kind (coverage in a colour
+  // atlas or colour in a coverage one).
   std::optional<Slot> Insert(const Key& key, const GlyphBitmap& bitmap);
+  // Pixels of Channels() bytes each, rows from the top.
+  std::optional<Slot> Insert(const Key& key, int pixelWidth, int pixelHeight, const std::uint8_t* pixels, int left = 0,
+                             int top = 0);
   void Clear();
 
   int Width() const { return width; }
   int Height() const { return height; }
+  int Channels() const { return channels; }
   std::size_t Count() const { return slots.size(); }
-  // Rows from the top, Width() bytes each.
+  // Rows from the top, Width() x Channels() bytes each.
   const std::vector<std::uint8_t>& Pixels() const { return pixels; }
   bool Dirty() const { return dirty; }
   void MarkClean() { dirty = false; }
 
  private:
-  int width, height, padding;
+  int width, height, padding, channels;
   std::vector<std::uint8_t> pixels;
   std::map<Key, Slot> slots;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;

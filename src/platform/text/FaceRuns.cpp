@@ -16,7 +16,8 @@ bool BelongsToNoScript(char32_t codePoint) {
 }  // namespace
 
 std::vector<FaceRun> SplitIntoFaceRuns(std::span<const char32_t> codePoints, std::uint32_t faceCount,
-                                       const std::function<bool(std::uint32_t, char32_t)>& hasCodePoint) {
+                                       const std::function<bool(std::uint32_t, char32_t)>& hasCodePoint,
+                                       const std::function<bool(std::uint32_t, char32_t)>& keepsNeutral) {
   std::vector<FaceRun> runs;
   std::optional<std::uint32_t> previous;
   for (std::size_t i = 0; i < codePoints.size(); ++i) {
@@ -24,7 +25,8 @@ std::vector<FaceRun> SplitIntoFaceRuns(std::span<const char32_t> codePoints, std
     std::uint32_t face = 0;
     // Keeping neutral characters with their neighbour avoids breaking a run (and its joining and kerning)
     // at every space or combining mark.
-    if (previous && BelongsToNoScript(codePoint) && hasCodePoint(*previous, codePoint)) {
+    if (previous && BelongsToNoScript(codePoint) && hasCodePoint(*previous, codePoint) &&
+        (!keepsNeutral || keepsNeutral(*previous, codePoint))) {
       face = *previous;
     } else {
       for (std::uint32_t candidate = 0; candidate < faceCount; ++candidate) {

@@ -23,6 +23,11 @@ class FontFace {
   const FontFile& File() const { return file; }
 
   bool HasCodePoint(char32_t codePoint) const;
+  // A face of fixed-size colour bitmaps (emoji): it is shaped and drawn at its one strike and scaled by
+  // Scale() to the asked size.
+  bool IsColourBitmap() const { return strikePixels > 0; }
+  // The asked size over the size the face really has set (1 for outline faces).
+  float Scale() const { return scale; }
   std::uint32_t GlyphCount() const;
 
   // Sets the size that shaping and rasterising use; the caller has checked that pixelSize is sensible.
@@ -37,9 +42,12 @@ class FontFace {
     void operator()(FT_Face handle) const { FT_Done_Face(handle); }
   };
   FontFace(FT_Face handle, FontFile fontFile) : face(handle), file(std::move(fontFile)) {}
+  TextResult<GlyphBitmap> RasterizeColour(std::uint32_t glyphId);
 
   std::unique_ptr<std::remove_pointer_t<FT_Face>, Deleter> face;
   FontFile file;
+  float strikePixels = 0;  // the pixel size of the selected strike of a bitmap face; 0 for outlines
+  float scale = 1;
 };
 
 }  // namespace lr

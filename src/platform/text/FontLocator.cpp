@@ -4,6 +4,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>
+#include <cstdio>
+#include <optional>
 #include <memory>
 #include <string_view>
 
@@ -79,6 +81,58 @@ TextResult<FontFile> FindFont(const FontQuery& query) {
   if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
 
   return FontFile{reinterpret_cast<const char*>(file), index, offered, query.Language};
+}
+
+TextResult<FontFile> FindFontCovering(char32_t codePoint, const std::string& preferredFamily, bool colourOnly) {
+  if (!FcInit()) {
+    return TextError{TextErrorCode::FontNotFound, "fontconfig could not load its configuration"};
+  }
+  PatternPtr pattern(FcPatternCreate());
+  FcCharSet* wanted = FcCharSetCreate();
+  if (!pattern || !wanted) {
+    if (wanted) FcCharSetDestroy(wanted);
+    return TextError{TextErrorCode::FontNotFound, "fontconfig is out of memory"};
+  }
+  FcCharSetAddChar(wanted, static_cast<FcChar32>(codePoint));
+  if (!preferredFamily.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(preferredFamily));
+  FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+  if (colourOnly) FcPatternAddBool(pattern.get(), FC_COLOR, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result);
+  std::optional<FontFile> found;
+  // The sort puts faces with the character first but does not leave out those without it.
+  for (int i = 0; sorted && i < sorted->nfont && !found; ++i) {
+    FcPattern* candidate = sorted->fonts[i];
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &charset) != FcResultMatch ||
+        !FcCharSetHasChar(charset, static_cast<FcChar32>(codePoint)))
+      continue;
+    FcBool colour = FcFalse;
+    if (colourOnly && (FcPatternGetBool(candidate, FC_COLOR, 0, &colour) != FcResultMatch || !colour)) continue;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch) continue;
+    int index = 0;
+    if (FcPatternGetInteger(candidate, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    FcChar8* family = nullptr;
+    std::string familyName;
+    if (FcPatternGetString(candidate, FC_FAMILY, 0, &family) == FcResultMatch)
+      familyName = reinterpret_cast<const char*>(family);
+    found = FontFile{reinterpret_cast<const char*>(file), index, familyName, ""};
+  }
+  if (sorted) FcFontSetDestroy(sorted);
+  FcCharSetDestroy(wanted);
+  if (!found) {
+    return TextError{TextErrorCode::FontNotFound,
+                     "no installed font has the character U+" + [&] {
+                       char hex[16];
+                       std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(codePoint));
+                       return std::string(hex);
+                     }()};
+  }
+  return *found;
 }
 
 }  // namespace lr

@@ -24,4 +24,11 @@ struct FontFile {
 // fontconfig always offers some face, and a silent substitute would shape with the wrong glyphs.
 TextResult<FontFile> FindFont(const FontQuery& query);
 
+// A face that has the character, the closest to the preferred family among those that do (fontconfig's
+// order), or FontNotFound when no installed face has it. Used to fill in what the configured faces lack
+// (symbols such as "∞", emoji).
+// With colourOnly, only colour faces (emoji) count.
+TextResult<FontFile> FindFontCovering(char32_t codePoint, const std::string& preferredFamily = "Noto Sans",
+                                      bool colourOnly = false);
+
 }  // namespace lr

@@ -20,6 +20,7 @@ struct ShapedGlyph {
   float YAdvance = 0;
   float XOffset = 0;          // draw at (X + XOffset, baseline + YOffset); y grows upwards as in the font
   float YOffset = 0;
+  bool RightToLeft = false;   // the character it shows is laid out right to left (odd bidi level)
 };
 
 // One line of text. Glyphs run left to right in display order, whatever the direction.
@@ -28,6 +29,17 @@ struct ShapedText {
   float Advance = 0;                  // width of the line in pixels: sum of the advances
   float PixelSize = 0;
   Direction BaseDirection = Direction::Ltr;  // resolved, never Auto
+  // The bytes of the shaped string this line shows, in logical order (a wrapped line leaves out the spaces
+  // it was broken at).
+  std::uint32_t Start = 0;
+  std::uint32_t End = 0;
+};
+
+// A paragraph (or several, split at line breaks) broken into lines that fit a width.
+struct WrappedText {
+  std::vector<ShapedText> Lines;
+  // A word had to be broken between characters (or, when words are kept whole, a line is wider than asked).
+  bool Overflow = false;
 };
 
 // Vertical metrics of the faces at a pixel size, for stacking lines. Descender is positive below the baseline.
@@ -37,13 +49,16 @@ struct FontMetrics {
   float LineHeight = 0;
 };
 
-// An 8-bit coverage bitmap of one glyph, rows top to bottom, Width bytes a row.
+// The bitmap of one glyph, rows top to bottom: 8-bit coverage (Width bytes a row), or for a colour glyph
+// (emoji) premultiplied RGBA (4 x Width bytes a row) in Rgba, with Coverage empty.
 struct GlyphBitmap {
   int Width = 0;
   int Height = 0;
   int Left = 0;  // from the pen position to the left edge of the bitmap
   int Top = 0;   // from the baseline up to the top row
   std::vector<std::uint8_t> Coverage;
+  bool Colour = false;
+  std::vector<std::uint8_t> Rgba;
 };
 
 }  // namespace lr

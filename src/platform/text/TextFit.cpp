@@ -10,15 +10,24 @@ namespace lr {
 namespace {
 
 TextResult<bool> FitsAt(TextShaper& shaper, std::string_view utf8, const FitRequest& request, float size) {
-  auto lines = shaper.ShapeLines(utf8, size, request.Base);
-  if (!lines) return lines.Error();
-  float widest = 0.0f;
-  for (const ShapedText& line : lines.Value()) widest = std::max(widest, line.Advance);
-  if (widest > request.BoxWidth) return false;
+  std::size_t lineCount = 0;
+  if (request.Wrap) {
+    auto wrapped = shaper.ShapeWrapped(utf8, size, request.BoxWidth, request.Base, false);
+    if (!wrapped) return wrapped.Error();
+    if (wrapped.Value().Overflow) return false;
+    lineCount = wrapped.Value().Lines.size();
+  } else {
+    auto lines = shaper.ShapeLines(utf8, size, request.Base);
+    if (!lines) return lines.Error();
+    float widest = 0.0f;
+    for (const ShapedText& line : lines.Value()) widest = std::max(widest, line.Advance);
+    if (widest > request.BoxWidth) return false;
+    lineCount = lines.Value().size();
+  }
   if (std::isinf(request.BoxHeight)) return true;
   auto metrics = shaper.LineMetrics(size);
   if (!metrics) return metrics.Error();
-  return static_cast<float>(lines.Value().size()) * metrics.Value().LineHeight <= request.BoxHeight;
+  return static_cast<float>(lineCount) * metrics.Value().LineHeight <= request.BoxHeight;
 }
 
 }  // namespace

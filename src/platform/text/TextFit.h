@@ -22,6 +22,9 @@ struct FitRequest {
   float MaxSize = 1;
   float Step = 1;  // sizes tried: MaxSize, and MinSize + k x Step below it
   Direction Base = Direction::Auto;
+  // Lines are wrapped at spaces to the box width first (whole words only): the size is the largest at which
+  // the wrapped lines fit the box.
+  bool Wrap = false;
 };
 
 struct FitResult {

@@ -30,7 +30,9 @@ class TextShaper {
   TextShaper& operator=(TextShaper&&) noexcept;
   ~TextShaper();
 
-  // The faces in fallback order; ShapedGlyph::Face and the face arguments below index this list.
+  // The faces in fallback order; ShapedGlyph::Face and the face arguments below index this list. A shaper
+  // made by Create adds installed faces to the end for characters its faces lack (symbols, emoji), so the
+  // list may grow with each shaping call.
   std::span<const FontFile> Faces() const;
 
   // One line. Clusters are byte offsets into utf8. A line break is an error here: use ShapeLines.
@@ -40,7 +42,15 @@ class TextShaper {
   TextResult<std::vector<ShapedText>> ShapeLines(std::string_view utf8, float pixelSize,
                                                  Direction base = Direction::Auto);
 
-  // The 8-bit coverage bitmap of one glyph of a face at a size.
+  // Lines of utf8 no wider than maxWidth. Each paragraph (split at '\n') is broken at spaces in logical
+  // order, and each of its lines is shaped on its own in the paragraph's direction (an Auto direction is
+  // resolved once for the whole paragraph, so a right-to-left paragraph stays one in every line). A word
+  // wider than maxWidth is broken between characters when breakWords is set, else it overflows its line;
+  // either way Overflow says so. Clusters and each line's Start and End are byte offsets into utf8.
+  TextResult<WrappedText> ShapeWrapped(std::string_view utf8, float pixelSize, float maxWidth,
+                                       Direction base = Direction::Auto, bool breakWords = true);
+
+  // The bitmap of one glyph of a face at a size.
   TextResult<GlyphBitmap> RasterizeGlyph(std::uint32_t glyphId, float pixelSize, std::uint32_t face = 0);
   // Line metrics covering all faces at a size (the largest ascender, descender and line height).
   TextResult<FontMetrics> LineMetrics(float pixelSize);

@@ -45,6 +45,12 @@ class Label : public Component {
   TextAlignment Alignment() const { return _alignment; }
   void SetAlignment(TextAlignment value) { _alignment = value; }
 
+  // When on (the default), text wider than the rectangle wraps at spaces onto further lines, before
+  // automatic sizing makes it smaller; a word wider than the rectangle is broken between characters.
+  // Off: each line (split at line breaks) stays one line.
+  bool WordWrap() const { return _wordWrap; }
+  void SetWordWrap(bool value) { _wordWrap = value; }
+
   // Whether the text is laid out right to left (see RtlLabel).
   virtual bool RightToLeft() const { return false; }
 
@@ -52,6 +58,7 @@ class Label : public Component {
   std::string _text;
   float _fontSize = 36.0f;
   bool _autoSize = false;
+  bool _wordWrap = true;
   float _autoSizeMin = 18.0f;
   float _autoSizeMax = 72.0f;
   lr::Colour _colour = lr::Colour::Black();

@@ -154,5 +154,104 @@ TEST_F(LabelLayoutTest, TextTheShaperRefusesComesBackAsItsError) {
   EXPECT_EQ(layout.Error().Code, TextErrorCode::InvalidUtf8);
 }
 
+TEST_F(LabelLayoutTest, LongTextWrapsInsideItsRectangleBeforeItShrinks) {
+  const std::string arabic = "لا توجد طاقة كافية للعب، شاهد إعلانا لتحصل على طاقة إضافية";
+  const std::string latin = "Watch a short video to get one more energy and play again";
+  RtlLabel rtl(arabic);
+  Label ltr(latin);
+  for (Label* label : {static_cast<Label*>(&rtl), &ltr}) {
+    label->SetAutoSize(true);
+    label->SetAutoSizeRange(12, 60);
+    const Rect area{50, 100, 320, 260};
+    label->SetWordWrap(false);
+    const LabelLayout oneLine = Lay(*label, area);
+    label->SetWordWrap(true);
+    const LabelLayout wrapped = Lay(*label, area);
+    ASSERT_EQ(oneLine.Lines.size(), 1u);
+    EXPECT_GE(wrapped.Lines.size(), 3u) << label->Text();
+    EXPECT_TRUE(wrapped.Fits);
+    EXPECT_GT(wrapped.PixelSize, oneLine.PixelSize + 8) << label->Text();
+    // Sizing stacks the lines one line height apart; the first line's box reaches from the ascender and
+    // the last one's to the descender, which may stand out of that stack by under a pixel.
+    for (const Rect& line : wrapped.Lines) {
+      EXPECT_GE(line.x, area.x - 0.01f);
+      EXPECT_LE(line.x + line.width, area.x + area.width + 0.01f);
+      EXPECT_GE(line.y, area.y - 1.0f);
+      EXPECT_LE(line.y + line.height, area.y + area.height + 1.0f);
+    }
+    // The lines keep the text's logical order and every one is in the label's direction.
+    std::uint32_t previousEnd = 0;
+    for (const LabelLine& range : wrapped.LineRanges) {
+      EXPECT_GE(range.Start, previousEnd);
+      EXPECT_GT(range.End, range.Start);
+      EXPECT_EQ(range.RightToLeft, label->RightToLeft());
+      previousEnd = range.End;
+    }
+    EXPECT_EQ(wrapped.LineRanges.front().Start, 0u);
+    EXPECT_EQ(previousEnd, label->Text().size());
+  }
+
+  // At a fixed size a word wider than the rectangle is broken, so nothing reaches outside it.
+  Label word("Supercalifragilistic");
+  word.SetFontSize(40);
+  const LabelLayout broken = Lay(word, {0, 0, 150, 300});
+  EXPECT_GE(broken.Lines.size(), 2u);
+  for (const Rect& line : broken.Lines) EXPECT_LE(line.x + line.width, 150.01f);
+}
+
+TEST_F(LabelLayoutTest, TheCaretStandsAtTheInsertionPointInEitherDirection) {
+  struct Case {
+    std::string Text;
+    bool Rtl;
+    std::uint32_t Offset;
+    enum { LineLeft, LineRight, AfterFirstWordOnLeft } Where;
+  };
+  // "محمد" is 8 bytes; "محمد Sam" shows "Sam" on the left of the line in a right-to-left paragraph.
+  const std::vector<Case> cases = {
+      {"Sam", false, 0, Case::LineLeft},
+      {"Sam", false, 3, Case::LineRight},
+      {"محمد", true, 0, Case::LineRight},
+      {"محمد", true, 8, Case::LineLeft},
+      {"محمد Sam", true, 9, Case::LineLeft},
+      {"محمد Sam", true, 12, Case::AfterFirstWordOnLeft},
+      {"", true, 0, Case::LineRight},
+      {"", false, 0, Case::LineLeft},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Label> label = c.Rtl ? std::make_unique<RtlLabel>(c.Text) : std::make_unique<Label>(c.Text);
+    label->SetFontSize(30);
+    label->SetAlignment({HorizontalAlign::Center, VerticalAlign::Middle});
+    const LabelLayout layout = Lay(*label, {0, 0, 400, 80});
+    ASSERT_EQ(layout.Lines.size(), 1u);
+    const Rect& line = layout.Lines[0];
+    const CaretPlace caret = CaretPosition(layout, c.Offset);
+    float expected = line.x;
+    if (c.Where == Case::LineRight) expected = line.x + line.width;
+    if (c.Where == Case::AfterFirstWordOnLeft) {
+      auto sam = shaper->Shape("Sam", 30);
+      ASSERT_TRUE(sam.Ok());
+      expected = line.x + sam.Value().Advance;
+    }
+    EXPECT_NEAR(caret.X, expected, 0.5f) << "\"" << c.Text << "\" at byte " << c.Offset;
+    EXPECT_NEAR(caret.Bottom, line.y, 0.01f);
+    EXPECT_NEAR(caret.Height, line.height, 0.01f);
+  }
+}
+
+TEST_F(LabelLayoutTest, ACanvasScaleScalesTheSizes) {
+  Label label("Score 12");
+  label.SetFontSize(30);
+  const LabelLayout plain = Lay(label, {0, 0, 400, 100});
+  auto scaled = LayOutLabel(*shaper, label, {0, 0, 800, 200}, 2.0f);
+  ASSERT_TRUE(scaled.Ok());
+  EXPECT_EQ(scaled.Value().PixelSize, 60.0f);
+  EXPECT_NEAR(scaled.Value().Lines[0].width, 2 * plain.Lines[0].width, 0.5f);
+  label.SetAutoSize(true);
+  label.SetAutoSizeRange(10, 30);
+  auto fitted = LayOutLabel(*shaper, label, {0, 0, 800, 200}, 2.0f);
+  ASSERT_TRUE(fitted.Ok());
+  EXPECT_EQ(fitted.Value().PixelSize, 60.0f);
+}
+
 }  // namespace
 }  // namespace lr::test
