@@ -1,10 +1,16 @@
-// The game's settings file (game.toml): the backend's address and certificate authority, and the payload
-// key and IV it shares with the backend. Read at start-up by the app only.
+// The game's settings file (game.toml): the backend's address and certificate authority, the payload
+// key and IV it shares with the backend, and how the local advertising, push-messaging and sign-in services
+// answer. Read at start-up by the app only.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "platform/ads/Ads.h"
+#include "platform/push/PushMessaging.h"
+#include "platform/signin/AppleSignIn.h"
+#include "platform/signin/GameServices.h"
 
 namespace lr::app {
 
@@ -13,6 +19,11 @@ struct GameConfig {
   std::string CaFile;  // empty: the system's certificate authorities
   std::string PayloadKey;
   std::string PayloadIv;
+  // [ads], [push], [signin]: every key optional. The app decides Ads.CloseBySelf from its host.
+  lr::AdsOptions Ads;
+  lr::PushOptions Push;
+  lr::AppleSignInOptions AppleSignIn;
+  lr::GameServicesOptions GameServices;
 };
 
 // $LR_GAME_CONFIG, else .dev/game.toml beside the executable's source tree (the development setup).
