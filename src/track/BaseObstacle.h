@@ -12,7 +12,10 @@ class Collider;
 class BaseObstacle : public lr::Component {
  public:
   // The source of the advertisement draw; a scene or a test may give it a known one.
-  void SetRandom(lr::Random value) { random = value; }
+  void SetRandom(lr::Random value) {
+    random = value;
+    randomGiven = true;
+  }
 
  protected:
   void OnCreate() override;
@@ -20,4 +23,5 @@ class BaseObstacle : public lr::Component {
 
  private:
   lr::Random random{1};
+  bool randomGiven = false;
 };

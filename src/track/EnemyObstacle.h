@@ -29,7 +29,10 @@ class EnemyObstacle : public Character {
   lr::Routine Slide() override;
 
   // The source of the action and push draws; a scene or a test may give it a known one.
-  void SetRandom(lr::Random value) { random = value; }
+  void SetRandom(lr::Random value) {
+    random = value;
+    randomGiven = true;
+  }
 
  protected:
   void OnCreate() override;
@@ -49,4 +52,7 @@ class EnemyObstacle : public Character {
   lr::Routine WaitForPlayerToAct();
 
   lr::Random random{1};
+  bool randomGiven = false;
+  // The model's place under the opponent: a jump cut short by the block's return would leave it in the air.
+  lr::Vec3 modelLocalPosition{0.0f};
 };

@@ -41,7 +41,10 @@ class SpawnManager : public lr::Component, public lr::RefusingSingleton<SpawnMan
   void DespawnTruckBlock(TrackBlock& current);
 
   // The source of the template draws; a scene or a test may give it a known one.
-  void SetRandom(lr::Random value) { random = value; }
+  void SetRandom(lr::Random value) {
+    random = value;
+    randomGiven = true;
+  }
 
   // A copy's name without every "(Clone)": the name of its template and its pool.
   static std::string TemplateNameOf(std::string name);
@@ -55,4 +58,5 @@ class SpawnManager : public lr::Component, public lr::RefusingSingleton<SpawnMan
   ManagedObject* GetObject(TrackBlock& reference);
 
   lr::Random random{1};
+  bool randomGiven = false;
 };

@@ -25,7 +25,10 @@ class TrackBlock : public lr::Component {
   lr::Ref<CollectibleTicket> createdTicket;
 
   // The source of the ticket draws; a scene or a test may give it a known one.
-  void SetRandom(lr::Random value) { random = value; }
+  void SetRandom(lr::Random value) {
+    random = value;
+    randomGiven = true;
+  }
 
  protected:
   void OnCreate() override;
@@ -45,4 +48,5 @@ class TrackBlock : public lr::Component {
   void RemoveTicket();
 
   lr::Random random{1};
+  bool randomGiven = false;
 };

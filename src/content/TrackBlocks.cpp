@@ -1,0 +1,365 @@
+// The track block templates and the starting block. Every block runs from its local z = 0 to its far end,
+// where its creation point is; lanes are 2.75 apart around x = 0 and the ground is at y = 0. Every block
+// leaves a way through: a low hurdle is jumped, a high board is slid under, a wall is steered round, and
+// obstacles stand at least 12 units apart along the track (two lane changes take about 4).
+#include "content/TrackBlocks.h"
+
+#include <array>
+#include <string>
+
+#include "content/Collectibles.h"
+#include "content/Figure.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Templates.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "track/BaseObstacle.h"
+#include "track/EnemyObstacle.h"
+#include "track/StepJumpingObstacle.h"
+#include "track/TrackBlock.h"
+
+namespace {
+
+using lr::Colour;
+using lr::Primitive;
+using lr::Vec3;
+
+constexpr float kBlockLength = 40.0f;
+constexpr float kLane = 2.75f;
+constexpr float kTrackWidth = 3.0f * kLane + 0.75f;
+constexpr float kLaneWidth = 2.3f;  // an obstacle's width in its lane; the gap lets a neighbour pass
+
+enum Lanes : unsigned { Left = 1, Middle = 2, Right = 4, AllLanes = 7 };
+constexpr std::array<float, 3> kLaneX{-kLane, 0.0f, kLane};
+
+// Colours of the finished look.
+constexpr Colour kAsphalt{0.23f, 0.25f, 0.30f, 1.0f};
+constexpr Colour kAsphaltAlt{0.26f, 0.28f, 0.33f, 1.0f};
+constexpr Colour kLaneLine{0.92f, 0.92f, 0.86f, 1.0f};
+constexpr Colour kKerbRed{0.85f, 0.18f, 0.20f, 1.0f};
+constexpr Colour kKerbWhite{0.95f, 0.95f, 0.95f, 1.0f};
+constexpr Colour kGrass{0.36f, 0.66f, 0.32f, 1.0f};
+constexpr Colour kGrassAlt{0.31f, 0.60f, 0.29f, 1.0f};
+constexpr Colour kTrunk{0.45f, 0.30f, 0.18f, 1.0f};
+constexpr Colour kLeaves{0.20f, 0.55f, 0.25f, 1.0f};
+constexpr Colour kLeavesAlt{0.45f, 0.70f, 0.22f, 1.0f};
+constexpr Colour kHurdle{0.98f, 0.55f, 0.10f, 1.0f};
+constexpr Colour kHurdleStripe{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Colour kBoard{0.98f, 0.82f, 0.15f, 1.0f};
+constexpr Colour kBoardStripe{0.12f, 0.12f, 0.14f, 1.0f};
+constexpr Colour kPost{0.70f, 0.72f, 0.78f, 1.0f};
+constexpr std::array<Colour, 3> kWalls{Colour{0.18f, 0.42f, 0.82f, 1.0f}, Colour{0.82f, 0.24f, 0.22f, 1.0f},
+                                       Colour{0.16f, 0.62f, 0.55f, 1.0f}};
+constexpr std::array<Colour, 4> kBuildings{Colour{0.93f, 0.86f, 0.74f, 1.0f}, Colour{0.70f, 0.80f, 0.92f, 1.0f},
+                                           Colour{0.95f, 0.72f, 0.62f, 1.0f}, Colour{0.82f, 0.88f, 0.78f, 1.0f}};
+
+lr::GameObject& Part(lr::Transform& parent, const std::string& name, Primitive shape, Colour colour, Vec3 position,
+                     Vec3 euler = Vec3(0.0f)) {
+  lr::GameObject& o = lr::GameObject::Create(name, &parent);
+  o.GetTransform().SetLocalPosition(position);
+  if (euler != Vec3(0.0f)) o.GetTransform().SetLocalEulerAngles(euler);
+  o.AddComponent<lr::MeshRenderer>(shape, colour);
+  return o;
+}
+
+lr::BoxCollider& Trigger(lr::GameObject& o, Vec3 size, Vec3 centre) {
+  auto& box = o.AddComponent<lr::BoxCollider>();
+  box.SetIsTrigger(true);
+  box.SetSize(size);
+  box.SetCenter(centre);
+  return box;
+}
+
+// The lane span covered by a set of lanes: the centre x and the width, for neighbouring lanes only.
+struct Span {
+  float x, width;
+};
+Span SpanOf(unsigned lanes) {
+  int first = -1, last = -1;
+  for (int i = 0; i < 3; ++i)
+    if (lanes & (1u << i)) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  const float from = kLaneX[static_cast<std::size_t>(first)] - kLaneWidth * 0.5f;
+  const float to = kLaneX[static_cast<std::size_t>(last)] + kLaneWidth * 0.5f;
+  return {(from + to) * 0.5f, to - from};
+}
+
+// Ground, lane lines, kerbs, verges and a little scenery; `variant` changes the scenery between templates.
+void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
+  const float length = zTo - zFrom;
+  const float mid = (zFrom + zTo) * 0.5f;
+  lr::GameObject& ground = Part(root, "Ground", Primitive::Box({kTrackWidth, 0.2f, length}),
+                                variant % 2 ? kAsphaltAlt : kAsphalt, {0.0f, -0.1f, mid});
+  // Solid, so a runner's ragdoll lands on the track.
+  auto& floor = ground.AddComponent<lr::BoxCollider>();
+  floor.SetSize({kTrackWidth + 8.0f, 0.2f, length});
+  for (float x : {-kLane * 0.5f, kLane * 0.5f})
+    for (float z = zFrom + 1.5f; z < zTo; z += 5.0f)
+      Part(root, "LaneLine", Primitive::Box({0.12f, 0.02f, 2.5f}), kLaneLine, {x, 0.01f, z + 1.25f});
+  for (float side : {-1.0f, 1.0f}) {
+    for (float z = zFrom; z < zTo; z += 4.0f)
+      Part(root, "Kerb", Primitive::Box({0.4f, 0.15f, 2.0f}), (static_cast<int>((z - zFrom) / 4.0f) % 2) ? kKerbRed : kKerbWhite,
+           {side * (kTrackWidth * 0.5f + 0.2f), 0.05f, z + 1.0f});
+    Part(root, "Verge", Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
+         {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
+    // Trees along the verge, then a row of houses further out.
+    for (int i = 0; i < 2; ++i) {
+      const float z = zFrom + 8.0f + i * 20.0f + static_cast<float>((variant * 7 + i * 5) % 9);
+      const float x = side * (kTrackWidth * 0.5f + 3.0f + static_cast<float>((variant + i) % 3));
+      Part(root, "Trunk", Primitive::Cylinder(0.18f, 1.6f), kTrunk, {x, 0.8f, z});
+      Part(root, "Crown", Primitive::Sphere(1.0f + 0.2f * static_cast<float>((variant + i) % 2)),
+           (variant + i) % 2 ? kLeaves : kLeavesAlt, {x, 2.3f, z});
+    }
+    const float height = 4.0f + static_cast<float>((variant * 3 + (side > 0 ? 2 : 0)) % 5) * 1.5f;
+    const Colour wall = kBuildings[static_cast<std::size_t>((variant + (side > 0 ? 1 : 0)) % 4)];
+    Part(root, "House", Primitive::Box({6.0f, height, 12.0f}), wall,
+         {side * (kTrackWidth * 0.5f + 11.0f), height * 0.5f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
+    Part(root, "Roof", Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f},
+         {side * (kTrackWidth * 0.5f + 11.0f), height + 0.25f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
+  }
+}
+
+// The block's own parts: its trigger volume over the whole block, the creation point at its far end and the
+// ticket's place.
+TrackBlock& BuildBlockFrame(lr::GameObject& root, float zFrom, float zTo, Vec3 ticketPlace, int variant) {
+  BuildGround(root.GetTransform(), zFrom, zTo, variant);
+  lr::GameObject& creation = lr::GameObject::Create("CreationPoint", &root.GetTransform());
+  creation.GetTransform().SetLocalPosition({0.0f, 0.0f, zTo});
+  lr::GameObject& ticket = lr::GameObject::Create("CollectibleTicketParent", &root.GetTransform());
+  ticket.GetTransform().SetLocalPosition(ticketPlace);
+
+  auto& block = root.AddComponent<TrackBlock>();
+  block.creationPoint = &creation;
+  block.collectibleTicketParent = &ticket;
+  block.canCreateNew = true;
+  Trigger(root, {kTrackWidth, 6.0f, zTo - zFrom}, {0.0f, 3.0f, (zFrom + zTo) * 0.5f});
+  return block;
+}
+
+lr::GameObject& ObstacleRoot(lr::Transform& parent, const char* name, Vec3 position, Vec3 size, Vec3 centre) {
+  lr::GameObject& o = lr::GameObject::Create(name, &parent);
+  o.GetTransform().SetLocalPosition(position);
+  o.AddComponent<BaseObstacle>();
+  Trigger(o, size, centre);
+  return o;
+}
+
+// A low hurdle across the lanes, 0.9 high: jumped.
+void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
+  const Span s = SpanOf(lanes);
+  lr::GameObject& o = ObstacleRoot(root, "LowHurdle", {s.x, 0.0f, z}, {s.width, 0.9f, 0.5f}, {0.0f, 0.45f, 0.0f});
+  Part(o.GetTransform(), "Bar", Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
+  for (float x = -s.width * 0.5f + 0.4f; x < s.width * 0.5f; x += 0.9f)
+    Part(o.GetTransform(), "Stripe", Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
+  for (float x : {-s.width * 0.5f + 0.15f, s.width * 0.5f - 0.15f}) {
+    Part(o.GetTransform(), "Leg", Primitive::Box({0.15f, 0.6f, 0.15f}), kPost, {x, 0.3f, 0.0f});
+    Part(o.GetTransform(), "Foot", Primitive::Box({0.2f, 0.08f, 0.8f}), kPost, {x, 0.04f, 0.0f});
+  }
+}
+
+// A board hanging from a gantry across the track, from 1.2 up to 4.5: slid under. The gantry's posts stand
+// outside the lanes and have no collider.
+void HighBoard(lr::Transform& root, unsigned lanes, float z) {
+  const Span s = SpanOf(lanes);
+  lr::GameObject& gantry = lr::GameObject::Create("Gantry", &root);
+  gantry.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
+  const float postX = kTrackWidth * 0.5f + 0.35f;
+  for (float x : {-postX, postX})
+    Part(gantry.GetTransform(), "Post", Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
+  Part(gantry.GetTransform(), "Beam", Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
+
+  lr::GameObject& o = ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f},
+                                   {0.0f, 2.85f, 0.0f});
+  Part(o.GetTransform(), "Board", Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
+  for (float x = -s.width * 0.5f + 0.35f; x < s.width * 0.5f - 0.2f; x += 1.1f)
+    Part(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
+         {0.0f, 0.0f, 35.0f});
+}
+
+// A wall in the given lanes, too high to jump and too low to slide under: steered round.
+void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
+  const Span s = SpanOf(lanes);
+  lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, 3.8f, 1.5f}, {0.0f, 1.9f, 0.0f});
+  const Colour c = kWalls[static_cast<std::size_t>(colour) % kWalls.size()];
+  Part(o.GetTransform(), "Body", Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
+  const Colour rib{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1.0f};
+  for (float y : {0.9f, 2.9f})
+    Part(o.GetTransform(), "Rib", Primitive::Box({s.width + 0.04f, 0.25f, 1.54f}), rib, {0.0f, y, 0.0f});
+}
+
+int LaneIndex(unsigned lane) { return lane == Left ? 0 : lane == Middle ? 1 : 2; }
+
+// Balls in a line along one lane, at running height unless told otherwise.
+void BallLine(lr::Transform& root, unsigned lane, float zFrom, int count, float spacing, float y = 1.0f) {
+  for (int i = 0; i < count; ++i)
+    BuildBall(root, {kLaneX[static_cast<std::size_t>(LaneIndex(lane))], y, zFrom + static_cast<float>(i) * spacing});
+}
+
+// Balls along the path of a jump over a hurdle at z.
+void BallArc(lr::Transform& root, unsigned lane, float z) {
+  constexpr std::array<float, 5> dz{-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
+  constexpr std::array<float, 5> dy{1.6f, 2.6f, 3.1f, 2.6f, 1.6f};
+  for (std::size_t i = 0; i < dz.size(); ++i)
+    BuildBall(root, {kLaneX[static_cast<std::size_t>(LaneIndex(lane))], dy[i], z + dz[i]});
+}
+
+// An arrow sign above the opponent: up for a coming jump, down for a coming slide.
+lr::GameObject& Sign(lr::Transform& parent, const char* name, bool up, Colour colour) {
+  lr::GameObject& sign = lr::GameObject::Create(name, &parent);
+  sign.GetTransform().SetLocalPosition({0.0f, 2.9f, 0.0f});
+  Part(sign.GetTransform(), "Disc", Primitive::Cylinder(0.55f, 0.06f), {1.0f, 1.0f, 1.0f, 1.0f}, Vec3(0.0f),
+       {90.0f, 0.0f, 0.0f});
+  const float head = up ? 0.22f : -0.22f;
+  Part(sign.GetTransform(), "Shaft", Primitive::Box({0.14f, 0.5f, 0.1f}), colour, {0.0f, -head * 0.5f, -0.05f});
+  Part(sign.GetTransform(), "HeadLeft", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {-0.11f, head, -0.05f},
+       {0.0f, 0.0f, up ? -45.0f : 45.0f});
+  Part(sign.GetTransform(), "HeadRight", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {0.11f, head, -0.05f},
+       {0.0f, 0.0f, up ? 45.0f : -45.0f});
+  sign.SetActive(false);
+  return sign;
+}
+
+// The opponent runner in a lane at z, facing the player.
+void Opponent(lr::Transform& root, unsigned lane, float z) {
+  lr::GameObject& o = lr::GameObject::Create("EnemyObstacle", &root);
+  o.GetTransform().SetLocalPosition({kLaneX[static_cast<std::size_t>(LaneIndex(lane))], 1.0f, z});
+  auto& enemy = o.AddComponent<EnemyObstacle>();
+  FigureLook look;
+  look.shirt = {0.86f, 0.16f, 0.20f, 1.0f};
+  look.trousers = {0.96f, 0.96f, 0.96f, 1.0f};
+  look.skin = {0.72f, 0.52f, 0.38f, 1.0f};
+  look.shoes = {0.12f, 0.12f, 0.12f, 1.0f};
+  look.facesBackwards = true;
+  look.startsRunning = true;
+  BuildRunnerFigure(o, enemy, look);
+  // Only the player's capsule is solid; the opponent senses it through its own capsule.
+  if (lr::CapsuleCollider* capsule = enemy.mainCollider.Get()) capsule->SetIsTrigger(true);
+  enemy.jumpingIndicator = &Sign(o.GetTransform(), "JumpingIndicator", true, {0.12f, 0.70f, 0.28f, 1.0f});
+  enemy.slidingIndicator = &Sign(o.GetTransform(), "SlidingIndicator", false, {0.95f, 0.45f, 0.08f, 1.0f});
+}
+
+// A step-jumping zone over the whole track from z to z + length, painted as stepping tiles.
+void StepZone(lr::Transform& root, float z, float length) {
+  lr::GameObject& o = lr::GameObject::Create("StepJumpingZone", &root);
+  o.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
+  o.AddComponent<StepJumpingObstacle>();
+  Trigger(o, {kTrackWidth, 4.0f, length}, {0.0f, 2.0f, length * 0.5f});
+  const std::array<Colour, 2> tiles{Colour{0.98f, 0.40f, 0.55f, 1.0f}, Colour{0.30f, 0.78f, 0.95f, 1.0f}};
+  int i = 0;
+  for (float tz = 0.75f; tz < length; tz += 1.5f, ++i)
+    for (std::size_t lane = 0; lane < 3; ++lane)
+      Part(o.GetTransform(), "Tile", Primitive::Box({1.8f, 0.05f, 1.0f}), tiles[(static_cast<std::size_t>(i) + lane) % 2],
+           {kLaneX[lane], 0.03f, tz});
+  for (float x : {-kTrackWidth * 0.5f - 0.35f, kTrackWidth * 0.5f + 0.35f})
+    for (float pz : {0.0f, length}) {
+      Part(o.GetTransform(), "Pole", Primitive::Cylinder(0.1f, 2.6f), kPost, {x, 1.3f, pz});
+      Part(o.GetTransform(), "Flag", Primitive::Box({0.05f, 0.5f, 0.8f}), tiles[pz > 0 ? 1 : 0], {x, 2.3f, pz + 0.4f});
+    }
+}
+
+struct BlockTemplate {
+  const char* name;
+  Vec3 ticketPlace;
+  void (*build)(lr::Transform& root);
+};
+
+// Between them the templates hold every kind of thing the track has.
+const BlockTemplate kTemplates[] = {
+    {"HurdleRow", {0.0f, 1.2f, 20.0f},
+     [](lr::Transform& r) {
+       LowHurdle(r, AllLanes, 12.0f);
+       BallArc(r, Middle, 12.0f);
+       LowHurdle(r, AllLanes, 30.0f);
+       BallArc(r, Left, 30.0f);
+       BallArc(r, Right, 30.0f);
+     }},
+    {"BoardRow", {kLane, 1.2f, 22.0f},
+     [](lr::Transform& r) {
+       HighBoard(r, AllLanes, 14.0f);
+       BallLine(r, Middle, 10.0f, 5, 2.0f, 0.5f);
+       HighBoard(r, AllLanes, 31.0f);
+       BallLine(r, Left, 27.0f, 5, 2.0f, 0.5f);
+     }},
+    {"WallTurns", {kLane, 1.2f, 18.0f},
+     [](lr::Transform& r) {
+       Wall(r, Left | Middle, 10.0f, 0);
+       BallLine(r, Right, 4.0f, 5, 2.2f);
+       Wall(r, Middle | Right, 28.0f, 1);
+       BallLine(r, Left, 21.0f, 6, 2.2f);
+     }},
+    {"MixedLanes", {0.0f, 1.2f, 22.0f},
+     [](lr::Transform& r) {
+       LowHurdle(r, Left, 12.0f);
+       Wall(r, Middle, 12.0f, 2);
+       HighBoard(r, Right, 12.0f);
+       BallArc(r, Left, 12.0f);
+       BallLine(r, Right, 10.0f, 3, 2.0f, 0.5f);
+       Wall(r, Middle, 30.0f, 0);
+       BallLine(r, Left, 26.0f, 5, 2.0f);
+       BallLine(r, Right, 26.0f, 5, 2.0f);
+     }},
+    {"FireworkArch", {-kLane, 1.2f, 12.0f},
+     [](lr::Transform& r) {
+       BallLine(r, Middle, 6.0f, 6, 2.0f);
+       BuildFireWork(r, {0.0f, 0.0f, 20.0f}, kTrackWidth);
+       LowHurdle(r, Left | Middle, 30.0f);
+       BallArc(r, Middle, 30.0f);
+       BallLine(r, Right, 26.0f, 5, 2.0f);
+     }},
+    {"OpponentRun", {kLane, 1.2f, 10.0f},
+     [](lr::Transform& r) {
+       Opponent(r, Middle, 36.0f);
+       BallLine(r, Left, 8.0f, 8, 3.0f);
+       BallLine(r, Right, 20.0f, 6, 3.0f);
+     }},
+    {"StepJumping", {0.0f, 1.2f, 34.0f},
+     [](lr::Transform& r) {
+       BallLine(r, Middle, 3.0f, 3, 2.0f);
+       StepZone(r, 12.0f, 14.0f);
+       BallLine(r, Left, 13.0f, 5, 3.0f);
+       BallLine(r, Right, 13.0f, 5, 3.0f);
+     }},
+    {"Slalom", {-kLane, 1.2f, 26.0f},
+     [](lr::Transform& r) {
+       Wall(r, Middle, 8.0f, 1);
+       BallLine(r, Left, 3.0f, 4, 2.0f);
+       Wall(r, Left, 20.0f, 2);
+       Wall(r, Right, 20.0f, 0);
+       BallLine(r, Middle, 14.0f, 5, 2.0f);
+       LowHurdle(r, AllLanes, 32.0f);
+       BallArc(r, Middle, 32.0f);
+     }},
+};
+
+}  // namespace
+
+void RegisterTrackBlockTemplates() {
+  int variant = 0;
+  for (const BlockTemplate& t : kTemplates) {
+    const int v = variant++;
+    lr::Templates::Register(std::string("TrackBlocks/") + t.name, [t, v](lr::GameObject& root) {
+      BuildBlockFrame(root, 0.0f, kBlockLength, t.ticketPlace, v);
+      t.build(root.GetTransform());
+    });
+  }
+}
+
+lr::GameObject& BuildLobbyBlock(lr::Transform& parent) {
+  lr::GameObject* made = nullptr;
+  lr::Engine::Current().Construct([&] {
+    lr::GameObject& root = lr::GameObject::Create("LobbyBlock", &parent);
+    TrackBlock& block = BuildBlockFrame(root, -20.0f, 20.0f, {0.0f, 1.2f, 10.0f}, 5);
+    block.isCreatedBySpawnManager = false;
+    // The start line and a few balls to greet the runner.
+    Part(root.GetTransform(), "StartLine", Primitive::Box({kTrackWidth, 0.02f, 0.6f}), kLaneLine, {0.0f, 0.02f, 5.0f});
+    for (int i = 0; i < 6; ++i)
+      Part(root.GetTransform(), "Check", Primitive::Box({kTrackWidth / 12.0f, 0.025f, 0.3f}), kAsphalt,
+           {-kTrackWidth * 0.5f + kTrackWidth / 12.0f * (2.0f * static_cast<float>(i) + 0.5f), 0.025f, 4.85f});
+    BallLine(root.GetTransform(), Middle, 10.0f, 4, 2.5f);
+    made = &root;
+  });
+  return *made;
+}

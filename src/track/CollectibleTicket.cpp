@@ -1,0 +1,12 @@
+// The ticket pickup.
+#include "track/CollectibleTicket.h"
+
+#include "run/RunManager.h"
+#include "ui/AudioManager.h"
+
+void CollectibleTicket::OnCollect() {
+  Collectible::OnCollect();
+  if (AudioManager* audio = AudioManager::Instance(); audio && !audio->IsPlaying(ClipName::TicketCollected))
+    audio->PlayAudio(ClipName::TicketCollected, false);
+  if (RunManager* run = RunManager::Instance()) run->SetCurrentCollectedTickets(run->CurrentCollectedTickets() + 1);
+}
