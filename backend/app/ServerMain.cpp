@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
   options.LeaderboardMaxAge = std::chrono::milliseconds(config.Game.LeaderboardCacheMs);
   options.NickNameMax = config.Game.NickNameMax;
   options.TuningDefaults = config.Tuning;
+  options.EnergyPerHour = config.Trust.EnergyPerHour;
+  options.BallsPerUpdate = config.Trust.BallsPerUpdate;
+  options.TicketsPerUpdate = config.Trust.TicketsPerUpdate;
   // Standard error through a batched writer: a request never waits for the terminal, pipe or file behind
   // it. Declared before the server, so the server stops before the log writes its last lines.
   backend::LineLog log(STDERR_FILENO);

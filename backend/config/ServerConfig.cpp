@@ -222,6 +222,12 @@ ServerConfig Read(SettingReader& r) {
   if (auto v = r.Integer("game", "leaderboard_cache_ms", 0, 60'000)) config.Game.LeaderboardCacheMs = static_cast<int>(*v);
   if (auto v = r.Integer("game", "nickname_max", 1, 256)) config.Game.NickNameMax = static_cast<int>(*v);
 
+  if (auto v = r.Integer("trust", "energy_per_hour", 1, 1'000'000)) config.Trust.EnergyPerHour = static_cast<int>(*v);
+  if (auto v = r.Integer("trust", "balls_per_update", 1, 2147483647))
+    config.Trust.BallsPerUpdate = static_cast<std::int32_t>(*v);
+  if (auto v = r.Integer("trust", "tickets_per_update", 1, 2147483647))
+    config.Trust.TicketsPerUpdate = static_cast<std::int32_t>(*v);
+
   for (const FloatTuningKey& k : kFloatTuningKeys) {
     std::string text = r.TuningText(k.Name).value_or(FormatTuningFloat(k.Default));
     TuningValueCheck check = CheckTuningValue(k.Name, text);

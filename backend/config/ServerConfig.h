@@ -51,11 +51,20 @@ struct GameSettings {
   int NickNameMax = 32;  // Unicode code points
 };
 
+// What no honest client can send in one profile update: the game earns energy one unit per rewarded video,
+// and a run's balls and tickets are bounded by how far one run can go. Refusals are logged and counted.
+struct TrustSettings {
+  int EnergyPerHour = 60;                // units of energy a player may gain in any hour (one a minute)
+  std::int32_t BallsPerUpdate = 110000;  // growth of the ball total in one update
+  std::int32_t TicketsPerUpdate = 200;   // tickets added by one update
+};
+
 struct ServerConfig {
   ServerSettings Server;
   PayloadSettings Payload;
   StoreSettings Store;
   GameSettings Game;
+  TrustSettings Trust;
   // The seed of the store's tuning table: the nineteen floats as canonical text, and ServerUrl.
   std::map<std::string, std::string> Tuning;
 };

@@ -91,14 +91,41 @@ std::optional<ApiResponse> CheckFetchBody(std::string_view body) {
 
 }  // namespace
 
+std::string_view RefusalName(Refusal reason) {
+  switch (reason) {
+    case Refusal::EnergyStep: return "energy_step";
+    case Refusal::EnergyPerHour: return "energy_per_hour";
+    case Refusal::Balls: return "balls";
+    case Refusal::Tickets: return "tickets";
+    case Refusal::Count: break;
+  }
+  return "unknown";
+}
+
+// Players whose energy bucket is not full are remembered; one that is full again (an hour without gains)
+// is forgotten first when the table is full.
+constexpr std::size_t kEnergyPlayersTracked = 200000;
+
 Api::Api(Store& s, ApiOptions o, std::function<void(std::string_view)> l)
-    : store(s), options(std::move(o)), log(std::move(l)) {}
+    : store(s),
+      options(std::move(o)),
+      log(std::move(l)),
+      energyGains(options.EnergyPerHour / 3600.0, options.EnergyPerHour, RateLimiter::Clock::now,
+                  kEnergyPlayersTracked) {}
+
+ApiResponse Api::Refuse(Refusal reason) {
+  refusals[static_cast<std::size_t>(reason)].fetch_add(1, std::memory_order_relaxed);
+  // Neither the id nor the values: the reason is enough to see a pattern, and ids are not logged.
+  log("refused update: " + std::string(RefusalName(reason)));
+  return Error(403, "update refused: " + std::string(RefusalName(reason)));
+}
 
 ApiResponse Api::Handle(const ApiRequest& request) {
   try {
     return Route(request);
   } catch (const StoreError& e) {
     // Only the first line: a database's detail lines may quote the values of the failed statement.
+    metrics.StoreError();
     std::string_view what = e.what();
     log("store error: " + std::string(what.substr(0, what.find('\n'))));
     return Error(503, "the store is unavailable");
@@ -123,12 +150,17 @@ ApiResponse Api::Route(const ApiRequest& request) {
       {"/api/Player/GetLeaderBoard", "POST", &Api::Leaderboard},
   };
   if (path == "/healthz") {
-    if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET"};
+    if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET", {}};
     return Health();
+  }
+  if (path == "/metrics") {
+    if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET", {}};
+    return MetricsText();
   }
   for (const Route& route : routes) {
     if (route.Path != path) continue;
-    if (request.Method != route.Method) return {405, Error(405, "method not allowed").Body, std::string(route.Method)};
+    if (request.Method != route.Method)
+      return {405, Error(405, "method not allowed").Body, std::string(route.Method), {}};
     return (this->*route.Handler)(request.Body);
   }
   return Error(404, "not found");
@@ -170,6 +202,20 @@ ApiResponse Api::Update(std::string_view body) {
   const GameData::ReadResult<GameData::PlayerData> sent = GameData::ReadPlayerData(*inner.Text);
   if (!sent.Record) return Error(400, "the profile record must be a JSON object");
   if (auto refusal = CheckPlayerId(sent.Record->PlayerId)) return *refusal;
+
+  // Bounds that no honest client reaches, checked against the stored profile. Two updates checked against
+  // the same stored values at once cannot get past them together: energy and balls replace (and never add
+  // up), and the ticket bound holds for each update alone.
+  const std::optional<PlayerRecord> stored = store.FindPlayer(*sent.Record->PlayerId);
+  if (!stored) return Error(404, "unknown player");
+  const std::int64_t energyGain =
+      static_cast<std::int64_t>(sent.Record->Energy) - std::max<std::int64_t>(0, stored->Energy);
+  if (energyGain > 1) return Refuse(Refusal::EnergyStep);
+  if (static_cast<std::int64_t>(sent.Record->Balls) - stored->Balls > options.BallsPerUpdate)
+    return Refuse(Refusal::Balls);
+  if (sent.Record->Tickets > options.TicketsPerUpdate) return Refuse(Refusal::Tickets);
+  // Last, so that an update refused for another reason takes nothing from the hour's allowance.
+  if (energyGain == 1 && !energyGains.Allow(*sent.Record->PlayerId)) return Refuse(Refusal::EnergyPerHour);
 
   // Only the counters travel on: the nickname and the unlimited-energy flag of the record are ignored, so a
   // client can neither rename itself nor grant itself unlimited energy. The store clamps negatives and keeps
@@ -275,10 +321,20 @@ std::string Api::LeaderboardJson() {
   return *answer;
 }
 
+ApiResponse Api::MetricsText() {
+  std::array<std::pair<std::string_view, std::uint64_t>, 4> counts;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const auto reason = static_cast<Refusal>(i);
+    counts[i] = {RefusalName(reason), Refusals(reason)};
+  }
+  return {200, metrics.Render(counts), {}, "text/plain; version=0.0.4; charset=utf-8"};
+}
+
 ApiResponse Api::Health() {
   try {
     (void)store.FindPlayer("");
   } catch (const StoreError& e) {
+    metrics.StoreError();
     std::string_view what = e.what();
     log("health check: store error: " + std::string(what.substr(0, what.find('\n'))));
     return {503, "{\"status\":\"unavailable\",\"store\":false}", {}};

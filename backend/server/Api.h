@@ -2,6 +2,7 @@
 // JSON body. Knows the store and the wire records, not the transport: the HTTP layer only carries bytes.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "backend/server/Metrics.h"
+#include "backend/server/RateLimiter.h"
 #include "backend/store/Store.h"
 
 namespace backend {
@@ -27,7 +30,16 @@ struct ApiOptions {
   int NickNameMax = 32;
   // Answered for a tuning key the store lacks (the store is seeded from these at start).
   std::map<std::string, std::string> TuningDefaults;
+  // Bounds of one profile update (see TrustSettings): energy rises by at most one unit per update and by at
+  // most EnergyPerHour units an hour, balls and tickets by what one run can collect.
+  int EnergyPerHour = 60;
+  std::int32_t BallsPerUpdate = 110000;
+  std::int32_t TicketsPerUpdate = 200;
 };
+
+// Why an update was refused as something no honest client sends.
+enum class Refusal { EnergyStep, EnergyPerHour, Balls, Tickets, Count };
+std::string_view RefusalName(Refusal reason);
 
 struct ApiRequest {
   std::string_view Method;
@@ -39,6 +51,7 @@ struct ApiResponse {
   int Status = 200;
   std::string Body;   // JSON
   std::string Allow;  // the allowed method, for a 405
+  std::string ContentType;  // empty: JSON
 };
 
 class Api {
@@ -50,6 +63,14 @@ class Api {
   // GameData::ENC_DEC, which the caller configures once before serving.
   ApiResponse Handle(const ApiRequest& request);
 
+  // The transport records requests and connections here; GET /metrics shows it.
+  backend::Metrics& GetMetrics() { return metrics; }
+
+  // Updates refused for `reason` since the start.
+  std::uint64_t Refusals(Refusal reason) const {
+    return refusals[static_cast<std::size_t>(reason)].load(std::memory_order_relaxed);
+  }
+
  private:
   ApiResponse Route(const ApiRequest& request);
   ApiResponse Login(std::string_view body);
@@ -57,14 +78,22 @@ class Api {
   ApiResponse Settings(std::string_view body);
   ApiResponse Leaderboard(std::string_view body);
   ApiResponse Health();
+  ApiResponse MetricsText();
 
   std::string LeaderboardJson();
   // After a change that can move or alter a leaderboard row has been stored, and before it is answered.
   void BoardChanged() { boardGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
+  ApiResponse Refuse(Refusal reason);
+
   Store& store;
   ApiOptions options;
   std::function<void(std::string_view)> log;
+  std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(Refusal::Count)> refusals{};
+  // Energy gained per player over the last hour, as a bucket of EnergyPerHour units refilled over an hour.
+  // Kept by this server: behind a balancer that spreads one player over N servers the bound is N times it.
+  RateLimiter energyGains;
+  backend::Metrics metrics;
 
   // The last leaderboard answer and the change count it was read at. While one call reads it from the
   // store, calls arriving for the same change count wait for that answer instead of piling the same query

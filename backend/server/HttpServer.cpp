@@ -94,7 +94,12 @@ class Session : public std::enable_shared_from_this<Session> {
       : stream(std::move(socket), context),
         deadlineTimer(stream.get_executor()),
         shared(sharedState),
-        client(std::move(clientAddress)) {}
+        client(std::move(clientAddress)) {
+    shared.Handlers.GetMetrics().ConnectionOpened();
+  }
+  ~Session() { shared.Handlers.GetMetrics().ConnectionClosed(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   void Start() {
     net::dispatch(stream.get_executor(), beast::bind_front_handler(&Session::Handshake, shared_from_this()));
@@ -214,7 +219,7 @@ class Session : public std::enable_shared_from_this<Session> {
     const bool keepAlive = request.keep_alive();
     // The health check is exempt: a monitor may share its address with players and must still be answered.
     if (path != "/healthz" && !shared.Limiter.Allow(client)) {
-      ApiResponse limited{429, "{\"error\":\"too many requests\"}", {}};
+      ApiResponse limited{429, "{\"error\":\"too many requests\"}", {}, {}};
       return Reply(std::move(limited), keepAlive, shared.Limiter.RetryAfterSeconds());
     }
     // A store call takes microseconds, two hand-offs between threads cost more: run the handler here
@@ -261,13 +266,15 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Reply(ApiResponse answer, bool keepAlive, int retryAfter) {
     response.emplace(static_cast<http::status>(answer.Status), request.version() ? request.version() : 11);
-    response->set(http::field::content_type, "application/json; charset=utf-8");
+    response->set(http::field::content_type,
+                  answer.ContentType.empty() ? "application/json; charset=utf-8" : answer.ContentType);
     response->set(http::field::cache_control, "no-store");
     if (!answer.Allow.empty()) response->set(http::field::allow, answer.Allow);
     if (retryAfter > 0) response->set(http::field::retry_after, std::to_string(retryAfter));
     response->keep_alive(keepAlive);
     response->body() = std::move(answer.Body);
     response->prepare_payload();
+    shared.Handlers.GetMetrics().Request(Metrics::EndpointOf(path), answer.Status, SteadyClock::now() - started);
     // Logged before the write so that the line exists by the time the client has its answer.
     if (answer.Status >= 400 || shared.Settings.AccessLog == ServerSettings::AccessLogLevel::All) {
       const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();

@@ -45,6 +45,9 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
   EXPECT_EQ(c.Game.NickNameMax, 32);
   EXPECT_EQ(c.Game.LeaderboardCacheMs, 1000);
   EXPECT_EQ(c.Server.AccessLog, ServerSettings::AccessLogLevel::All);
+  EXPECT_EQ(c.Trust.EnergyPerHour, 60);
+  EXPECT_EQ(c.Trust.BallsPerUpdate, 110000);
+  EXPECT_EQ(c.Trust.TicketsPerUpdate, 200);
   EXPECT_EQ(c.Payload.Key, kSecretKey);
   ASSERT_EQ(c.Tuning.size(), 20u);
   const std::map<std::string, std::string> some = {{"DeltaSwipeDistance", "25"}, {"TrackOffset", "2.75"},
@@ -54,7 +57,7 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
 }
 
 TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
-  const std::string toml = MinimalToml() + "[tuning]\nTurnSpeed = 12\nJumpSpeed = 9.5\n";
+  const std::string toml = MinimalToml() + "[tuning]\nTurnSpeed = 12\nJumpSpeed = 9.5\n[trust]\nballs_per_update = 500\n";
   const ServerConfig c = ParseServerConfig(toml,
                                            Env({{"LR_SERVER_PORT", "9000"},
                                                 {"LR_SERVER_THREADS", "3"},
@@ -66,6 +69,7 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
                                                 {"LR_TUNING_SERVERURL", "https://example.org"},
                                                 {"LR_SERVER_ACCESS_LOG", "errors"},
                                                 {"LR_GAME_LEADERBOARD_CACHE_MS", "0"},
+                                                {"LR_TRUST_ENERGY_PER_HOUR", "12"},
                                                 {"LR_GAME_STARTING_ENERGY", ""}}),  // empty counts as unset
                                            "server.toml");
   EXPECT_EQ(c.Server.Port, 9000);
@@ -81,6 +85,8 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
   EXPECT_EQ(c.Game.StartingEnergy, 5);
   EXPECT_EQ(c.Server.AccessLog, ServerSettings::AccessLogLevel::Errors);
   EXPECT_EQ(c.Game.LeaderboardCacheMs, 0);
+  EXPECT_EQ(c.Trust.EnergyPerHour, 12);
+  EXPECT_EQ(c.Trust.BallsPerUpdate, 500);
 }
 
 TEST(ServerConfigTest, RelativePathsInTheFileCountFromItsFolder) {
@@ -129,6 +135,8 @@ TEST(ServerConfigTest, BadSettingsAreNamedWithoutTheirValues) {
       {"postgres without conninfo", base, {{"LR_STORE_KIND", "postgres"}}, "missing setting [store] conninfo"},
       {"nickname limit zero", base + "[game]\nnickname_max = 0\n", {}, "[game] nickname_max"},
       {"leaderboard size huge", base + "[game]\nleaderboard_size = 100000\n", {}, "[game] leaderboard_size"},
+      {"no energy an hour", base + "[trust]\nenergy_per_hour = 0\n", {}, "[trust] energy_per_hour"},
+      {"tickets bound negative", base + "[trust]\ntickets_per_update = -5\n", {}, "[trust] tickets_per_update"},
       {"leaderboard cache negative", base + "[game]\nleaderboard_cache_ms = -1\n", {}, "[game] leaderboard_cache_ms"},
       {"access log level unknown", replace("[server]\n", "[server]\naccess_log = \"none\"\n"), {}, "[server] access_log"},
       {"tuning value text", base + "[tuning]\nTurnSpeed = \"fast\"\n", {}, "[tuning] TurnSpeed"},

@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -283,6 +286,129 @@ TEST_F(ServerLeaderboardTest, BestFirstLimitedAndWithoutPlayerIds) {
   // No identifier anywhere in the text, not even under another member name.
   const HttpAnswer raw = client.Post(server.Url("/api/Player/GetLeaderBoard"), kFetchBody);
   EXPECT_THAT(raw.Body, ::testing::Not(HasSubstr("id-")));
+}
+
+class ServerTrustTest : public ServerApiTest {
+ protected:
+  ServerTrustTest() : ServerApiTest(Options()) {}
+  static TestServerOptions Options() {
+    TestServerOptions options;
+    options.StartingEnergy = 3;
+    options.EnergyPerHour = 2;
+    options.BallsPerUpdate = 100;
+    options.TicketsPerUpdate = 5;
+    return options;
+  }
+};
+
+// Steps of one player in order; each refused step leaves the profile as it was, and is logged and counted.
+TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
+  ASSERT_EQ(Login("p", "Player").ConnectionState, ConnectionState::Successful);
+  struct Step {
+    std::string What;
+    int Energy, Balls, Tickets;
+    long Status;
+    std::optional<Refusal> Reason;
+  };
+  const std::vector<Step> steps = {
+      {"energy up by two", 5, 0, 0, 403, Refusal::EnergyStep},
+      {"energy up by one (a rewarded video)", 4, 0, 0, 200, std::nullopt},
+      {"energy down by any amount", 0, 0, 0, 200, std::nullopt},
+      {"up by one again: the hour's second unit", 1, 0, 0, 200, std::nullopt},
+      {"a third unit within the hour", 2, 0, 0, 403, Refusal::EnergyPerHour},
+      {"balls beyond one run", 1, 101, 0, 403, Refusal::Balls},
+      {"balls of one full run", 1, 100, 0, 200, std::nullopt},
+      {"a smaller total is no growth", 1, 40, 0, 200, std::nullopt},
+      {"the next run's balls", 1, 200, 0, 200, std::nullopt},
+      {"tickets beyond one run", 1, 200, 6, 403, Refusal::Tickets},
+      {"tickets of one run", 1, 200, 5, 200, std::nullopt},
+  };
+  std::array<std::uint64_t, static_cast<std::size_t>(Refusal::Count)> expected{};
+  PlayerRecord before = *server.GetStore().FindPlayer("p");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    const HttpAnswer answer = client.Post(server.Url("/api/Game/Update"), UpdateBody(Update("p", step.Energy, step.Balls, step.Tickets)));
+    EXPECT_EQ(answer.Status, step.Status) << answer.Body;
+    const PlayerRecord after = *server.GetStore().FindPlayer("p");
+    if (step.Reason) {
+      ++expected[static_cast<std::size_t>(*step.Reason)];
+      EXPECT_THAT(answer.Body, HasSubstr(std::string(RefusalName(*step.Reason))));
+      EXPECT_EQ(after, before) << "a refused update stores nothing";
+    } else {
+      EXPECT_EQ(after.Energy, step.Energy);
+    }
+    before = after;
+  }
+  EXPECT_EQ(before.Balls, 200);
+  EXPECT_EQ(before.Tickets, 5);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto reason = static_cast<Refusal>(i);
+    EXPECT_EQ(server.GetApi().Refusals(reason), expected[i]) << RefusalName(reason);
+    const std::vector<std::string> lines = server.LogLines();
+    const auto logged = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line == "refused update: " + std::string(RefusalName(reason));
+    });
+    EXPECT_EQ(static_cast<std::uint64_t>(logged), expected[i]) << RefusalName(reason);
+  }
+}
+
+// The value of the sample `name` (with its labels) in a Prometheus text answer, none when it is missing.
+std::optional<double> Sample(const std::string& text, const std::string& name) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(name + " ", 0) == 0) return std::stod(line.substr(name.size() + 1));
+  return std::nullopt;
+}
+
+TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
+  ASSERT_EQ(Login("m", "Metered").ConnectionState, ConnectionState::Successful);
+  EXPECT_EQ(client.Post(server.Url("/api/Game/Update"), UpdateBody(Update("m", 3, 1, 1))).Status, 200);
+  EXPECT_EQ(client.Post(server.Url("/api/Game/Update"), UpdateBody(Update("m", 9, 1, 1))).Status, 403);
+  EXPECT_EQ(client.Post(server.Url("/api/Game/Update"), "{").Status, 400);
+  EXPECT_EQ(client.Post(server.Url("/api/Game/Nothing"), "{}").Status, 404);
+  Leaderboard();
+  Leaderboard();
+  HttpsClient other(server.CaFile());  // a second connection, still open while the metrics are read
+  EXPECT_EQ(other.Get(server.Url("/healthz")).Status, 200);
+
+  const HttpAnswer answer = client.Get(server.Url("/metrics"));
+  ASSERT_EQ(answer.Status, 200);
+  EXPECT_THAT(answer.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
+  const std::string& text = answer.Body;
+  struct Expected {
+    std::string Name;
+    double Value;
+  };
+  const std::vector<Expected> expected = {
+      {R"(lanerunner_requests_total{endpoint="login",status="200"})", 1},
+      {R"(lanerunner_requests_total{endpoint="update",status="200"})", 1},
+      {R"(lanerunner_requests_total{endpoint="update",status="403"})", 1},
+      {R"(lanerunner_requests_total{endpoint="update",status="400"})", 1},
+      {R"(lanerunner_requests_total{endpoint="other",status="404"})", 1},
+      {R"(lanerunner_requests_total{endpoint="leaderboard",status="200"})", 2},
+      {R"(lanerunner_requests_total{endpoint="health",status="200"})", 1},
+      {R"(lanerunner_request_duration_seconds_count{endpoint="update"})", 3},
+      {R"(lanerunner_request_duration_seconds_bucket{endpoint="update",le="+Inf"})", 3},
+      {R"(lanerunner_request_duration_seconds_count{endpoint="leaderboard"})", 2},
+      {R"(lanerunner_refusals_total{reason="energy_step"})", 1},
+      {R"(lanerunner_refusals_total{reason="balls"})", 0},
+      {R"(lanerunner_store_errors_total)", 0},
+      {R"(lanerunner_open_connections)", 2},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.Name);
+    EXPECT_EQ(Sample(text, e.Name), e.Value) << text;
+  }
+  // Buckets are cumulative: never falling, ending at the count.
+  double last = 0;
+  for (const char* le : {"0.0005", "0.001", "0.01", "0.1", "1", "2.5", "+Inf"}) {
+    const std::optional<double> bucket =
+        Sample(text, std::string(R"(lanerunner_request_duration_seconds_bucket{endpoint="update",le=")") + le + "\"}");
+    ASSERT_TRUE(bucket) << le;
+    EXPECT_GE(*bucket, last) << le;
+    last = *bucket;
+  }
+  EXPECT_GT(Sample(text, R"(lanerunner_request_duration_seconds_sum{endpoint="update"})").value_or(0), 0);
 }
 
 // Every kind of bad request, each answered with its status while the store stays exactly as it was.

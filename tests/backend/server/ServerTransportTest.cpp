@@ -322,6 +322,7 @@ TEST(ServerStoreFailureTest, StoreFailuresAnswer503AndLogOnlyTheFirstLine) {
     EXPECT_EQ(answer.Status, 503);
     EXPECT_THAT(answer.Body, ::testing::Not(HasSubstr("database"))) << "the cause stays in the log";
   }
+  EXPECT_THAT(client.Get(server.Url("/metrics")).Body, HasSubstr("\nlanerunner_store_errors_total 4\n"));
   bool logged = false;
   for (const std::string& line : server.LogLines()) {
     EXPECT_THAT(line, ::testing::Not(HasSubstr("PrivateNick")));

@@ -20,6 +20,9 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   apiOptions.StartingEnergy = options.StartingEnergy;
   apiOptions.LeaderboardSize = options.LeaderboardSize;
   apiOptions.NickNameMax = options.NickNameMax;
+  apiOptions.EnergyPerHour = options.EnergyPerHour;
+  apiOptions.BallsPerUpdate = options.BallsPerUpdate;
+  apiOptions.TicketsPerUpdate = options.TicketsPerUpdate;
   for (const FloatTuningKey& k : kFloatTuningKeys) apiOptions.TuningDefaults[std::string(k.Name)] = FormatTuningFloat(k.Default);
   apiOptions.TuningDefaults[std::string(kServerUrlKey)] = "";
   for (const auto& [name, value] : options.Tuning) apiOptions.TuningDefaults[name] = value;

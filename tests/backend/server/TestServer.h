@@ -24,6 +24,9 @@ struct TestServerOptions {
   int LeaderboardSize = 100;
   int NickNameMax = 32;
   std::int32_t StartingEnergy = 5;
+  int EnergyPerHour = 60;
+  std::int32_t BallsPerUpdate = 110000;
+  std::int32_t TicketsPerUpdate = 200;
   std::map<std::string, std::string> Tuning;  // replaces the defaults of these keys in the seed
   std::unique_ptr<Store> CustomStore;         // instead of the temporary SQLite file
 };
@@ -37,6 +40,7 @@ class TestServer {
   std::uint16_t Port() const { return server->Port(); }
   const std::string& CaFile() const { return caFile; }
   Store& GetStore() { return *store; }
+  Api& GetApi() { return *api; }
   const std::string& Key() const { return key; }
   const std::string& Iv() const { return iv; }
   std::vector<std::string> LogLines();
