@@ -77,6 +77,8 @@ double ServiceThread::Now() const {
 void ServiceThread::Advance(double now) {
   std::unique_lock lock(mutex);
   if (now > handed) handed = now;
+  // Most frames have nothing due: no hand-over then.
+  if (pending.empty() || pending.begin()->first.first > handed) return;
   delivering = true;
   changed.notify_all();
   if (!changed.wait_for(lock, kDeliveryPatience, [this] { return !delivering; })) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,6 +94,7 @@ struct LoadCase {
   float timeScale;
   long long frame;  // the frame whose unscaled time first reaches the delay
 };
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.name; }
 
 class AdLoad : public ::testing::TestWithParam<LoadCase> {};
 
@@ -177,6 +179,7 @@ struct ShowCase {
   bool closeBySelf;
   std::vector<std::string> expected;
 };
+void PrintTo(const ShowCase& c, std::ostream* out) { *out << c.name; }
 
 class AdShow : public ::testing::TestWithParam<ShowCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -55,6 +56,7 @@ struct DecodeCase {
   std::optional<std::string> familyName;
   bool errorObject;
 };
+void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
 
 class AppleDecode : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ struct SignInCase {
   bool signedIn;
   std::vector<std::string> events;
 };
+void PrintTo(const SignInCase& c, std::ostream* out) { *out << c.name; }
 
 class AnonymousSignIn : public ::testing::TestWithParam<SignInCase> {};
 
