@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 
 namespace lr {
@@ -37,20 +38,47 @@ struct Gatherer {
     for (const Transform* child : object.GetTransform().Children()) Walk(child->Owner(), insideCanvas || canvas);
   }
 
-  void WalkUi(const GameObject& object, const Rect& parentArea) {
+  void WalkUi(const GameObject& object, const Rect& parentArea, float scale) {
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-    if (const Canvas* canvas = object.GetComponent<Canvas>(); canvas && !canvas->IsActiveAndEnabled()) return;
-    const Rect area = UiScreenRect(object, parentArea);
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    if (canvas && !canvas->IsActiveAndEnabled()) return;
+    const Rect area = UiScreenRect(object, parentArea, scale);
+    if (canvas) scale = canvas->Scale();
     for (const Image* image : object.GetComponents<Image>()) {
       if (!image->IsActiveAndEnabled()) continue;
       const Rect shown = FilledArea(*image, area);
-      if (shown.width > 0 && shown.height > 0) Out.Ui.push_back({UiDraw::Kind::Image, shown, image->Colour(), nullptr});
+      if (shown.width <= 0 || shown.height <= 0) continue;
+      UiDraw& d = Out.Ui.emplace_back();
+      d.What = UiDraw::Kind::Image;
+      d.Area = shown;
+      d.Full = area;
+      d.Colour = image->Colour();
+      d.Picture = image;
+      d.Scale = scale;
     }
+    const InputField* focused = InputField::Focused();
     for (const Label* label : object.GetComponents<Label>()) {
-      if (!label->IsActiveAndEnabled() || label->Text().empty() || area.width <= 0 || area.height <= 0) continue;
-      Out.Ui.push_back({UiDraw::Kind::Label, area, label->Colour(), label});
+      if (!label->IsActiveAndEnabled() || area.width <= 0 || area.height <= 0) continue;
+      if (!label->Text().empty()) {
+        UiDraw& d = Out.Ui.emplace_back();
+        d.What = UiDraw::Kind::Label;
+        d.Area = area;
+        d.Colour = label->Colour();
+        d.Text = label;
+        d.Scale = scale;
+      }
+      if (focused && focused->TextLabel() == label && focused->IsActiveAndEnabled() && focused->Interactable()) {
+        UiDraw& d = Out.Ui.emplace_back();
+        d.What = UiDraw::Kind::Caret;
+        d.Area = area;
+        d.Colour = label->Colour();
+        d.Text = label;
+        d.Scale = scale;
+        d.Caret = focused->CaretPosition();
+        d.CaretVersion = focused->CaretVersion();
+      }
     }
-    for (const Transform* child : object.GetTransform().Children()) WalkUi(child->Owner(), area);
+    for (const Transform* child : object.GetTransform().Children()) WalkUi(child->Owner(), area, scale);
   }
 };
 
@@ -84,6 +112,16 @@ CameraView ViewOf(const Camera& camera, float aspect) {
 
 DrawList CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults) {
   DrawList out;
+  CollectDrawList(engine, viewport, defaults, out);
+  return out;
+}
+
+void CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out) {
+  out.Camera.reset();
+  out.Meshes.clear();
+  out.Ui.clear();
+  out.Canvases = 0;
+  out.Time = engine.UnscaledTime();
   Gatherer g{out, {}, nullptr, nullptr};
   for (Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()})
     for (const GameObject* root : scene->RootObjects()) g.Walk(*root, false);
@@ -97,9 +135,8 @@ DrawList CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& de
     if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
     return a->GetGameObject().Sequence() < b->GetGameObject().Sequence();
   });
-  for (const Canvas* canvas : g.TopCanvases) g.WalkUi(canvas->GetGameObject(), Rect{});
+  for (const Canvas* canvas : g.TopCanvases) g.WalkUi(canvas->GetGameObject(), Rect{}, 1.0f);
   out.Canvases = static_cast<int>(g.TopCanvases.size());
-  return out;
 }
 
 }  // namespace lr

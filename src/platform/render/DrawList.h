@@ -3,6 +3,8 @@
 // renderer draws. Main thread only. Depends on core, cameras and widgets.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -33,11 +35,16 @@ struct MeshDraw {
 };
 
 struct UiDraw {
-  enum class Kind { Image, Label };
+  enum class Kind { Image, Label, Caret };
   Kind What = Kind::Image;
   Rect Area;                      // screen pixels, y up; an image's already cut to its fill
   lr::Colour Colour;
-  const Label* Text = nullptr;    // for a label; valid while the frame is drawn
+  const Label* Text = nullptr;    // for a label, and the label a caret stands in; valid while the frame is drawn
+  const Image* Picture = nullptr;  // for an image: its sprite and look
+  float Scale = 1.0f;              // screen pixels per canvas unit of the widget's canvas
+  std::size_t Caret = 0;           // for a caret: the byte offset in the label's text it stands before
+  std::uint64_t CaretVersion = 0;  // changes when the caret moves or the text changes
+  Rect Full;                       // for an image: its whole rectangle before the fill cut it
 };
 
 struct DrawList {
@@ -46,6 +53,7 @@ struct DrawList {
   std::vector<MeshDraw> Meshes;
   std::vector<UiDraw> Ui;  // back to front
   int Canvases = 0;        // shown top-level canvases drawn
+  double Time = 0;         // the engine's unscaled time, for what blinks
 };
 
 // The main camera (else the first enabled camera met in the scenes) draws the shapes that are shown,
@@ -54,7 +62,11 @@ struct DrawList {
 // when its component is enabled on a shown object, inside no disabled canvas. On one object the images come
 // before the labels. Images with an empty fill and labels with no text or no room are left out. The
 // settings are the newest shown RenderEnvironment's, else the defaults.
+// The focused input field's caret is drawn right after its text label (even an empty one), in the label's
+// colour.
 DrawList CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults);
+// The same into a list kept from frame to frame, so its storage is reused.
+void CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out);
 
 // The part of the area a filled image shows, growing from its origin edge.
 Rect FilledArea(const Image& image, const Rect& area);

@@ -18,7 +18,9 @@
 #include "platform/render/LabelLayout.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/text/TextShaper.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Sprites.h"
 
 namespace lr {
 
@@ -52,6 +54,10 @@ uniform int uFog;
 uniform vec3 uFogColour;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uSpecular;
+uniform float uShininess;
 out vec4 fragColour;
 void main() {
   vec3 n = normalize(vNormal);
@@ -59,7 +65,12 @@ void main() {
   // Thin shapes are seen from both sides; light the side that faces the camera.
   if (dot(n, toCamera) < 0.0) n = -n;
   float diffuse = max(dot(n, -uLightDirection), 0.0);
-  vec3 lit = uColour.rgb * (vec3(uAmbient) + (1.0 - uAmbient) * diffuse * uLightColour);
+  vec3 ambient = uAmbient * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 lit = uColour.rgb * (ambient + (1.0 - uAmbient) * diffuse * uLightColour);
+  if (uSpecular > 0.0 && diffuse > 0.0) {
+    vec3 halfway = normalize(normalize(toCamera) - uLightDirection);
+    lit += uSpecular * pow(max(dot(n, halfway), 0.0), uShininess) * uLightColour;
+  }
   if (uFog != 0) {
     float f = clamp((uFogEnd - length(toCamera)) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
     lit = mix(uFogColour, lit, f);
@@ -72,28 +83,53 @@ constexpr const char* UiVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aTextured;
+layout(location = 3) in float aMode;
+layout(location = 4) in vec4 aShape;   // position from the shape's centre, and its half size
+layout(location = 5) in vec2 aCorner;  // corner radius, edge softness
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColour;
-out float vTextured;
+flat out int vMode;
+out vec4 vShape;
+out vec2 vCorner;
 void main() {
   vUv = aUv;
   vColour = aColour;
-  vTextured = aTextured;
+  vMode = int(aMode + 0.5);
+  vShape = aShape;
+  vCorner = aCorner;
   gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Output is premultiplied (the blend is one, one minus source alpha), so colour glyphs and sprites, which are
+// stored premultiplied, filter without dark fringes.
 constexpr const char* UiFragmentShader = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
-in float vTextured;
+flat in int vMode;
+in vec4 vShape;
+in vec2 vCorner;
 uniform sampler2D uAtlas;
+uniform sampler2D uColourAtlas;
 out vec4 fragColour;
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+  vec2 q = abs(p) - halfSize + vec2(radius);
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
 void main() {
-  float coverage = vTextured > 0.5 ? texture(uAtlas, vUv).r : 1.0;
-  fragColour = vec4(vColour.rgb, vColour.a * coverage);
+  if (vMode == 1) {
+    float a = texture(uAtlas, vUv).r * vColour.a;
+    fragColour = vec4(vColour.rgb * a, a);
+  } else if (vMode == 2) {
+    fragColour = texture(uColourAtlas, vUv) * vec4(vColour.rgb * vColour.a, vColour.a);
+  } else {
+    // Distance to the rounded rectangle's edge: a pixel's coverage for sharp shapes, a blur for soft ones.
+    float d = RoundedBox(vShape.xy, vShape.zw, vCorner.x);
+    float a = vCorner.y > 0.0 ? 1.0 - smoothstep(-vCorner.y, vCorner.y, d) : clamp(0.5 - d, 0.0, 1.0);
+    a *= vColour.a;
+    fragColour = vec4(vColour.rgb * a, a);
+  }
 }
 )";
 
@@ -147,22 +183,51 @@ struct GpuMesh {
 struct UiVertex {
   float X, Y, U, V;
   float R, G, B, A;
-  float Textured;
+  float Mode;  // 0: a shape, 1: a coverage glyph, 2: a colour glyph or sprite
+  float LocalX, LocalY, HalfW, HalfH;
+  float Radius, Soft;
 };
+
+enum UiMode { ShapeMode = 0, GlyphMode = 1, ColourMode = 2 };
 
 // Everything a cached layout depends on besides the rectangle's position.
 struct LayoutKey {
   std::string Text;
-  float FontSize, AutoMin, AutoMax, Width, Height;
-  bool AutoSize, RightToLeft;
+  float FontSize = 0, AutoMin = 0, AutoMax = 0, Width = 0, Height = 0, Scale = 1;
+  bool AutoSize = false, RightToLeft = false, WordWrap = false;
   TextAlignment Alignment;
   bool operator==(const LayoutKey&) const = default;
 };
 
-LayoutKey KeyOf(const Label& label, const Rect& area) {
-  return {label.Text(),     label.FontSize(), label.AutoSizeMin(),   label.AutoSizeMax(), area.width,
-          area.height,      label.AutoSize(), label.RightToLeft(),   label.Alignment()};
+// Compared field by field so that an unchanged label costs no copy of its text each frame.
+bool Matches(const LayoutKey& key, const Label& label, const Rect& area, float scale) {
+  return key.FontSize == label.FontSize() && key.AutoMin == label.AutoSizeMin() && key.AutoMax == label.AutoSizeMax() &&
+         key.Width == area.width && key.Height == area.height && key.Scale == scale && key.AutoSize == label.AutoSize() &&
+         key.RightToLeft == label.RightToLeft() && key.WordWrap == label.WordWrap() && key.Alignment == label.Alignment() &&
+         key.Text == label.Text();
 }
+
+LayoutKey KeyOf(const Label& label, const Rect& area, float scale) {
+  return {label.Text(),     label.FontSize(),   label.AutoSizeMin(), label.AutoSizeMax(), area.width,
+          area.height,      scale,              label.AutoSize(),    label.RightToLeft(), label.WordWrap(),
+          label.Alignment()};
+}
+
+// The key of a sprite's pixels in the colour atlas: apart from every glyph key by its face number.
+constexpr std::uint32_t SpriteFaceBit = 0x80000000u;
+
+// Sprites drawn by code are drawn again at the size they show, rounded up so that a size that moves a
+// little does not redraw them every frame; large ones are drawn at most this big and stretched.
+constexpr int SpriteSizeStep = 8;
+constexpr int LargestSprite = 512;
+
+int SpriteSizeFor(float pixels) {
+  const int size = static_cast<int>(std::ceil(std::max(pixels, 1.0f) / SpriteSizeStep)) * SpriteSizeStep;
+  return std::min(size, LargestSprite);
+}
+
+// Blinks once a second, shown in its first half, and shown at once whenever it moves.
+constexpr double CaretPeriod = 1.0;
 
 struct CachedLayout {
   LayoutKey Key;
@@ -175,9 +240,14 @@ struct CachedLayout {
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, uiProgram = 0;
   std::map<MeshKey, GpuMesh> meshes;
-  GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0;
+  GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0, colourTexture = 0;
   GlyphAtlas atlas{1024, 1024};
+  GlyphAtlas colourAtlas{1024, 1024, 1, 4};
   std::vector<UiVertex> batch;
+  std::size_t bufferCapacity = 0;  // vertices the GL buffer holds
+  std::unordered_map<std::string, std::uint32_t> spriteIds;
+  std::uint64_t caretVersion = 0;
+  double caretShownSince = 0;
 
   std::unique_ptr<TextShaper> shaper;
   bool shaperFailed = false;
@@ -187,7 +257,8 @@ struct GlRenderer::Impl {
   // Uniform locations of the mesh program.
   GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uColour = -1, uLightDirection = -1,
         uLightColour = -1, uAmbient = -1, uCameraPosition = -1, uFog = -1, uFogColour = -1, uFogStart = -1,
-        uFogEnd = -1, uViewport = -1, uAtlas = -1;
+        uFogEnd = -1, uViewport = -1, uAtlas = -1, uColourAtlas = -1, uAmbientSky = -1, uAmbientGround = -1,
+        uSpecular = -1, uShininess = -1;
 
   ~Impl() {
     for (auto& [key, m] : meshes) {
@@ -198,6 +269,7 @@ struct GlRenderer::Impl {
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteTextures(1, &atlasTexture);
+    glDeleteTextures(1, &colourTexture);
     glDeleteProgram(meshProgram);
     glDeleteProgram(uiProgram);
   }
@@ -219,8 +291,13 @@ struct GlRenderer::Impl {
     uFogColour = glGetUniformLocation(meshProgram, "uFogColour");
     uFogStart = glGetUniformLocation(meshProgram, "uFogStart");
     uFogEnd = glGetUniformLocation(meshProgram, "uFogEnd");
+    uAmbientSky = glGetUniformLocation(meshProgram, "uAmbientSky");
+    uAmbientGround = glGetUniformLocation(meshProgram, "uAmbientGround");
+    uSpecular = glGetUniformLocation(meshProgram, "uSpecular");
+    uShininess = glGetUniformLocation(meshProgram, "uShininess");
     uViewport = glGetUniformLocation(uiProgram, "uViewport");
     uAtlas = glGetUniformLocation(uiProgram, "uAtlas");
+    uColourAtlas = glGetUniformLocation(uiProgram, "uColourAtlas");
 
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
@@ -234,20 +311,46 @@ struct GlRenderer::Impl {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, R)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, Textured)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, Mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, LocalX)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, Radius)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    atlasTexture = MakeAtlasTexture(atlas, GL_R8, GL_RED);
+    colourTexture = MakeAtlasTexture(colourAtlas, GL_RGBA8, GL_RGBA);
+    return true;
+  }
+
+  static GLuint MakeAtlasTexture(GlyphAtlas& source, GLint internalFormat, GLenum format) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.Width(), atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas.Pixels().data());
-    atlas.MarkClean();
-    return true;
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, source.Width(), source.Height(), 0, format, GL_UNSIGNED_BYTE,
+                 source.Pixels().data());
+    source.MarkClean();
+    return texture;
+  }
+
+  // Only the rows written since the last upload go to the GPU.
+  static void Upload(GlyphAtlas& source, GLuint texture, GLenum format, GLenum unit) {
+    if (!source.Dirty()) return;
+    const int first = source.DirtyFirstRow(), end = source.DirtyEndRow();
+    if (end > first) {
+      glActiveTexture(unit);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      const std::size_t rowBytes = static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Channels());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, source.Width(), end - first, format, GL_UNSIGNED_BYTE,
+                      source.Pixels().data() + static_cast<std::size_t>(first) * rowBytes);
+    }
+    source.MarkClean();
   }
 
   const GpuMesh& MeshFor(const Primitive& primitive) {
@@ -294,6 +397,10 @@ struct GlRenderer::Impl {
     glUniform3f(uFogColour, s.FogColour.r, s.FogColour.g, s.FogColour.b);
     glUniform1f(uFogStart, s.FogStart);
     glUniform1f(uFogEnd, s.FogEnd);
+    glUniform3f(uAmbientSky, s.AmbientSky.r, s.AmbientSky.g, s.AmbientSky.b);
+    glUniform3f(uAmbientGround, s.AmbientGround.r, s.AmbientGround.g, s.AmbientGround.b);
+    glUniform1f(uSpecular, std::max(s.Specular, 0.0f));
+    glUniform1f(uShininess, std::max(s.Shininess, 1.0f));
     for (const MeshDraw& draw : list.Meshes) {
       const GpuMesh& mesh = MeshFor(draw.Shape);
       const glm::mat4 model = draw.World * UnitMeshScale(draw.Shape);
@@ -308,28 +415,86 @@ struct GlRenderer::Impl {
     glDisable(GL_DEPTH_TEST);
   }
 
-  void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Colour& c,
-               bool textured) {
-    const float t = textured ? 1.0f : 0.0f;
+  // One quad of the batch. top and bottom colour its upper and lower edge; the shape values are those of the
+  // rounded box the fragment shader measures against (its centre, half size, corner radius, softness).
+  void PushQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Colour& top,
+                const Colour& bottom, UiMode mode, Vec2 centre = Vec2(0.0f), Vec2 half = Vec2(0.0f), float radius = 0,
+                float soft = 0) {
+    const auto vertex = [&](float x, float y, float u, float v, const Colour& c) {
+      return UiVertex{x, y, u, v, c.r, c.g, c.b, c.a, static_cast<float>(mode), x - centre.x, y - centre.y,
+                      half.x, half.y, radius, soft};
+    };
     // v0 belongs to the top edge (y1): atlas rows run from the top.
-    const UiVertex a{x0, y0, u0, v1, c.r, c.g, c.b, c.a, t}, b{x1, y0, u1, v1, c.r, c.g, c.b, c.a, t},
-        d{x1, y1, u1, v0, c.r, c.g, c.b, c.a, t}, e{x0, y1, u0, v0, c.r, c.g, c.b, c.a, t};
+    const UiVertex a = vertex(x0, y0, u0, v1, bottom), b = vertex(x1, y0, u1, v1, bottom),
+                   d = vertex(x1, y1, u1, v0, top), e = vertex(x0, y1, u0, v0, top);
     batch.insert(batch.end(), {a, b, d, a, d, e});
+  }
+
+  // A rectangle with rounded corners and a soft or sharp edge, coloured from top to bottom.
+  void AddShape(const Rect& r, float radius, float soft, const Colour& top, const Colour& bottom) {
+    if (r.width <= 0 || r.height <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2.0f);
+    // Room for the edge's partial pixels (or the blur) beyond the rectangle.
+    const float pad = soft > 0 ? soft + 1.0f : 1.0f;
+    const float x0 = r.x - pad, y0 = r.y - pad, x1 = r.x + r.width + pad, y1 = r.y + r.height + pad;
+    const float grow = pad / r.height;
+    const Colour padTop = LerpColour(top, bottom, -grow), padBottom = LerpColour(top, bottom, 1.0f + grow);
+    PushQuad(x0, y0, x1, y1, 0, 0, 0, 0, padTop, padBottom, ShapeMode, {r.x + r.width / 2, r.y + r.height / 2},
+             {r.width / 2, r.height / 2}, radius, soft);
+  }
+
+  // Atlas slots: a colour one for colour glyphs and sprites, a coverage one for the other glyphs. When an
+  // atlas is full, the batch so far is drawn and the atlas starts afresh.
+  std::optional<GlyphAtlas::Slot> Place(GlyphAtlas& target, const GlyphAtlas::Key& key, int width, int height,
+                                        const std::uint8_t* pixels, int left, int top) {
+    if (auto slot = target.Insert(key, width, height, pixels, left, top)) return slot;
+    FlushUi();
+    target.Clear();
+    return target.Insert(key, width, height, pixels, left, top);
+  }
+
+  std::optional<GlyphAtlas::Slot> SlotFor(const GlyphAtlas::Key& key, bool colour) {
+    GlyphAtlas& target = colour ? colourAtlas : atlas;
+    if (auto found = target.Find(key)) return found;
+    auto bitmap = shaper->RasterizeGlyph(key.GlyphId, GlyphAtlas::PixelSizeOf(key), key.Face);
+    if (!bitmap) {
+      Log::Error("renderer: glyph not drawn: " + bitmap.Error().Message);
+      target.Insert(key, 0, 0, nullptr);  // remembered as empty so the error is not logged every frame
+      return std::nullopt;
+    }
+    const GlyphBitmap& b = bitmap.Value();
+    const std::vector<std::uint8_t>& data = colour ? b.Rgba : b.Coverage;
+    const auto needed = static_cast<std::size_t>(b.Width) * static_cast<std::size_t>(b.Height) * (colour ? 4u : 1u);
+    if (b.Colour != colour || data.size() < needed) return Place(target, key, 0, 0, nullptr, b.Left, b.Top);
+    return Place(target, key, b.Width, b.Height, data.data(), b.Left, b.Top);
+  }
+
+  std::optional<GlyphAtlas::Slot> SpriteSlot(const std::string& name, int width, int height) {
+    auto [it, added] = spriteIds.try_emplace(name, static_cast<std::uint32_t>(spriteIds.size()));
+    const GlyphAtlas::Key key{SpriteFaceBit | it->second,
+                              (static_cast<std::uint32_t>(width) << 16) | static_cast<std::uint32_t>(height),
+                              static_cast<int>(Sprites::Version(name) & 0x7FFFFFFFu)};
+    if (auto found = colourAtlas.Find(key)) return found;
+    auto pixels = Sprites::Rasterize(name, width, height);
+    if (!pixels || pixels->Width <= 0 || pixels->Height <= 0) return std::nullopt;
+    auto slot = Place(colourAtlas, key, pixels->Width, pixels->Height, pixels->Rgba.data(), 0, 0);
+    if (!slot || slot->Width == 0) {
+      Log::Error("renderer: sprite \"" + name + "\" is too large for the atlas and is not drawn");
+      colourAtlas.Insert(key, 0, 0, nullptr);
+    }
+    return slot;
   }
 
   void FlushUi() {
     if (batch.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    if (atlas.Dirty()) {
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.Width(), atlas.Height(), GL_RED, GL_UNSIGNED_BYTE,
-                      atlas.Pixels().data());
-      atlas.MarkClean();
-    }
+    Upload(atlas, atlasTexture, GL_RED, GL_TEXTURE0);
+    Upload(colourAtlas, colourTexture, GL_RGBA, GL_TEXTURE1);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data(),
-                 GL_STREAM_DRAW);
+    // The buffer only grows; each frame's vertices replace the last ones in it.
+    if (batch.size() > bufferCapacity) bufferCapacity = std::max(batch.size(), std::max<std::size_t>(bufferCapacity * 2, 6 * 512));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
     glBindVertexArray(0);
     batch.clear();
@@ -348,67 +513,155 @@ struct GlRenderer::Impl {
     return shaper.get();
   }
 
-  const LabelLayout* LayoutFor(const Label& label, const Rect& area) {
+  const LabelLayout* LayoutFor(const Label& label, const Rect& area, float scale) {
     TextShaper* s = Shaper();
     if (!s) return nullptr;
-    LayoutKey key = KeyOf(label, area);
     CachedLayout& cached = layouts[&label];
-    if (cached.LastUsed == 0 || !(cached.Key == key)) {
+    if (cached.LastUsed == 0 || !Matches(cached.Key, label, area, scale)) {
       // Laid out at the origin, so moving the rectangle needs no new layout.
-      auto made = LayOutLabel(*s, label, {0.0f, 0.0f, area.width, area.height});
+      auto made = LayOutLabel(*s, label, {0.0f, 0.0f, area.width, area.height}, scale);
       cached.Layout.reset();
       if (made) cached.Layout = std::move(made).Value();
       else Log::Error("renderer: label \"" + label.Text() + "\" not drawn: " + made.Error().Message);
-      cached.Key = std::move(key);
+      cached.Key = KeyOf(label, area, scale);
     }
     cached.LastUsed = frame;
     return cached.Layout ? &*cached.Layout : nullptr;
   }
 
-  std::optional<GlyphAtlas::Slot> SlotFor(const GlyphAtlas::Key& key) {
-    if (auto found = atlas.Find(key)) return found;
-    auto bitmap = shaper->RasterizeGlyph(key.GlyphId, GlyphAtlas::PixelSizeOf(key), key.Face);
-    if (!bitmap) {
-      Log::Error("renderer: glyph not drawn: " + bitmap.Error().Message);
-      atlas.Insert(key, GlyphBitmap{});  // remembered as empty so the error is not logged every frame
-      return std::nullopt;
-    }
-    if (auto slot = atlas.Insert(key, bitmap.Value())) return slot;
-    // Full: draw what is batched with the atlas as it is, then start it afresh.
-    FlushUi();
-    atlas.Clear();
-    return atlas.Insert(key, bitmap.Value());
-  }
-
   void AddLabel(const UiDraw& draw, RenderStats& stats) {
-    const LabelLayout* layout = LayoutFor(*draw.Text, draw.Area);
+    const LabelLayout* layout = LayoutFor(*draw.Text, draw.Area, draw.Scale);
     if (!layout) return;
-    const float invW = 1.0f / static_cast<float>(atlas.Width()), invH = 1.0f / static_cast<float>(atlas.Height());
     for (const PlacedGlyph& g : layout->Glyphs) {
-      const auto slot = SlotFor(GlyphAtlas::KeyFor(g.Face, g.GlyphId, layout->PixelSize));
+      const bool colour = shaper->IsColourFace(g.Face);
+      const auto slot = SlotFor(GlyphAtlas::KeyFor(g.Face, g.GlyphId, layout->PixelSize), colour);
       if (!slot || slot->Width == 0) continue;
+      const GlyphAtlas& source = colour ? colourAtlas : atlas;
+      const float invW = 1.0f / static_cast<float>(source.Width()), invH = 1.0f / static_cast<float>(source.Height());
       // Whole pixels, so the coverage lands on the screen's pixels as FreeType drew it.
       const float x0 = std::round(draw.Area.x + g.Origin.x) + static_cast<float>(slot->Left);
       const float y1 = std::round(draw.Area.y + g.Origin.y) + static_cast<float>(slot->Top);
-      AddQuad(x0, y1 - static_cast<float>(slot->Height), x0 + static_cast<float>(slot->Width), y1,
-              static_cast<float>(slot->X) * invW, static_cast<float>(slot->Y) * invH,
-              static_cast<float>(slot->X + slot->Width) * invW, static_cast<float>(slot->Y + slot->Height) * invH,
-              draw.Colour, true);
+      // Colour glyphs keep their own colours; only the label's alpha fades them.
+      const Colour tint = colour ? Colour{1, 1, 1, draw.Colour.a} : draw.Colour;
+      PushQuad(x0, y1 - static_cast<float>(slot->Height), x0 + static_cast<float>(slot->Width), y1,
+               static_cast<float>(slot->X) * invW, static_cast<float>(slot->Y) * invH,
+               static_cast<float>(slot->X + slot->Width) * invW, static_cast<float>(slot->Y + slot->Height) * invH,
+               tint, tint, colour ? ColourMode : GlyphMode);
       ++stats.Glyphs;
     }
   }
 
-  void DrawUi(const DrawList& list, Vec2 viewport, RenderStats& stats) {
+  void AddCaret(const UiDraw& draw, double time) {
+    if (draw.CaretVersion != caretVersion) {
+      caretVersion = draw.CaretVersion;
+      caretShownSince = time;
+    }
+    if (std::fmod(time - caretShownSince, CaretPeriod) >= CaretPeriod / 2) return;
+    const LabelLayout* layout = LayoutFor(*draw.Text, draw.Area, draw.Scale);
+    if (!layout) return;
+    const CaretPlace place = CaretPosition(*layout, static_cast<std::uint32_t>(draw.Caret));
+    const float width = std::max(std::round(2.0f * draw.Scale), 1.0f);
+    // As tall as the letters, not the line box: Arabic faces leave room above and below for stacked marks.
+    const float height = std::min(place.Height, layout->PixelSize * 1.25f);
+    const float bottom = place.Bottom + (place.Height - height) / 2;
+    const float x = std::clamp(std::round(draw.Area.x + place.X - width / 2), draw.Area.x,
+                               draw.Area.x + draw.Area.width - width);
+    AddShape({x, std::round(draw.Area.y + bottom), width, std::round(height)}, 0, 0, draw.Colour, draw.Colour);
+  }
+
+  // The gradient's colours at the top and bottom of the part of an image shown, along its whole rectangle.
+  static std::pair<Colour, Colour> GradientOver(const UiDraw& draw, const Rect& shown) {
+    const Image& image = *draw.Picture;
+    const Colour top = draw.Colour, bottom = image.BottomColour().value_or(draw.Colour);
+    if (!image.BottomColour() || draw.Full.height <= 0) return {top, bottom};
+    const float fullTop = draw.Full.y + draw.Full.height;
+    return {LerpColour(top, bottom, (fullTop - (shown.y + shown.height)) / draw.Full.height),
+            LerpColour(top, bottom, (fullTop - shown.y) / draw.Full.height)};
+  }
+
+  void AddImage(const UiDraw& draw) {
+    const Image& image = *draw.Picture;
+    if (!image.Sprite().empty() && Sprites::Has(image.Sprite())) {
+      AddSprite(draw);
+      return;
+    }
+    const float s = draw.Scale;
+    const float radius = image.CornerRadius() * s;
+    if (const auto& shadow = image.Shadow()) {
+      const float spread = shadow->Spread * s;
+      const Rect r{draw.Area.x + shadow->Offset.x * s - spread, draw.Area.y + shadow->Offset.y * s - spread,
+                   draw.Area.width + 2 * spread, draw.Area.height + 2 * spread};
+      AddShape(r, radius + spread, std::max(shadow->Blur * s / 2, 0.0f), shadow->Colour, shadow->Colour);
+    }
+    Rect inner = draw.Area;
+    float innerRadius = radius;
+    if (image.OutlineWidth() > 0) {
+      const float w = std::min(image.OutlineWidth() * s, std::min(inner.width, inner.height) / 2);
+      const Colour outline = image.OutlineColour();
+      AddShape(draw.Area, radius, 0, outline, outline);
+      inner = {inner.x + w, inner.y + w, inner.width - 2 * w, inner.height - 2 * w};
+      innerRadius = std::max(radius - w, 0.0f);
+    }
+    const auto [top, bottom] = GradientOver(draw, inner);
+    AddShape(inner, innerRadius, 0, top, bottom);
+  }
+
+  void AddSprite(const UiDraw& draw) {
+    const Image& image = *draw.Picture;
+    Rect whole = draw.Full;
+    if (image.PreserveAspect()) {
+      const float aspect = Sprites::Aspect(image.Sprite()).value_or(1.0f);
+      if (whole.width / whole.height > aspect) {
+        const float w = whole.height * aspect;
+        whole = {whole.x + (whole.width - w) / 2, whole.y, w, whole.height};
+      } else {
+        const float h = whole.width / aspect;
+        whole = {whole.x, whole.y + (whole.height - h) / 2, whole.width, h};
+      }
+    }
+    // The fill's cut, within the picture.
+    const float x0 = std::max(whole.x, draw.Area.x), x1 = std::min(whole.x + whole.width, draw.Area.x + draw.Area.width);
+    const float y0 = std::max(whole.y, draw.Area.y), y1 = std::min(whole.y + whole.height, draw.Area.y + draw.Area.height);
+    if (x1 <= x0 || y1 <= y0 || whole.width <= 0 || whole.height <= 0) return;
+    const auto slot = SpriteSlot(image.Sprite(), SpriteSizeFor(whole.width), SpriteSizeFor(whole.height));
+    if (!slot || slot->Width == 0) return;
+    const float invW = 1.0f / static_cast<float>(colourAtlas.Width()), invH = 1.0f / static_cast<float>(colourAtlas.Height());
+    const auto u = [&](float x) { return (static_cast<float>(slot->X) + (x - whole.x) / whole.width * static_cast<float>(slot->Width)) * invW; };
+    // Rows run from the top of the picture.
+    const auto v = [&](float y) {
+      return (static_cast<float>(slot->Y) + (whole.y + whole.height - y) / whole.height * static_cast<float>(slot->Height)) * invH;
+    };
+    PushQuad(x0, y0, x1, y1, u(x0), v(y1), u(x1), v(y0), draw.Colour, draw.Colour, ColourMode);
+  }
+
+  void BeginUi(Vec2 viewport) {
     glUseProgram(uiProgram);
     glUniform2f(uViewport, viewport.x, viewport.y);
     glUniform1i(uAtlas, 0);
+    glUniform1i(uColourAtlas, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, colourTexture);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  void DrawSky(const DrawList& list, Vec2 viewport) {
+    if (!list.Settings.SkyTop) return;
+    BeginUi(viewport);
+    Colour top = *list.Settings.SkyTop, horizon = list.Settings.ClearColour;
+    top.a = horizon.a = 1.0f;
+    AddShape({0, 0, viewport.x, viewport.y}, 0, 0, top, horizon);
+    FlushUi();
+  }
+
+  void DrawUi(const DrawList& list, Vec2 viewport, RenderStats& stats) {
+    BeginUi(viewport);
     for (const UiDraw& draw : list.Ui) {
-      if (draw.What == UiDraw::Kind::Image) {
-        const Rect& r = draw.Area;
-        AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 0, 0, draw.Colour, false);
-      } else {
-        AddLabel(draw, stats);
+      switch (draw.What) {
+        case UiDraw::Kind::Image: AddImage(draw); break;
+        case UiDraw::Kind::Label: AddLabel(draw, stats); break;
+        case UiDraw::Kind::Caret: AddCaret(draw, list.Time); break;
       }
     }
     FlushUi();
@@ -438,13 +691,15 @@ void GlRenderer::Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) {
   glViewport(0, 0, w, h);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const Colour& c = list.Settings.ClearColour;
   glClearColor(c.r, c.g, c.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Vec2 size(static_cast<float>(w), static_cast<float>(h));
+  impl->DrawSky(list, size);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (list.Camera) impl->DrawMeshes(list);
-  impl->DrawUi(list, Vec2(static_cast<float>(w), static_cast<float>(h)), stats);
+  impl->DrawUi(list, size, stats);
 }
 
 PixelImage GlRenderer::ReadPixels(int width, int height) const {

@@ -9,7 +9,8 @@ namespace lr {
 
 GlyphAtlas::GlyphAtlas(int w, int h, int pad, int ch)
     : width(std::max(w, 1)), height(std::max(h, 1)), padding(std::max(pad, 0)), channels(ch == 4 ? 4 : 1),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels), 0) {}
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels), 0),
+      dirtyEnd(height) {}
 
 GlyphAtlas::Key GlyphAtlas::KeyFor(std::uint32_t face, std::uint32_t glyphId, float pixelSize) {
   return {face, glyphId, std::max(1, static_cast<int>(std::lround(pixelSize * 4.0f)))};
@@ -59,6 +60,8 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(const Key& key, int pixelWidt
                 &data[static_cast<std::size_t>(row) * static_cast<std::size_t>(pixelWidth) * ch],
                 static_cast<std::size_t>(pixelWidth) * ch);
   dirty = true;
+  dirtyFirst = std::min(dirtyFirst, slot.Y);
+  dirtyEnd = std::max(dirtyEnd, slot.Y + pixelHeight);
   return slots[key] = slot;
 }
 
@@ -67,6 +70,8 @@ void GlyphAtlas::Clear() {
   slots.clear();
   shelfX = shelfY = shelfHeight = 0;
   dirty = true;
+  dirtyFirst = 0;
+  dirtyEnd = height;
 }
 
 }  // namespace lr

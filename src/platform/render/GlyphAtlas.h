@@ -51,7 +51,14 @@ class GlyphAtlas {
   // Rows from the top, Width() x Channels() bytes each.
   const std::vector<std::uint8_t>& Pixels() const { return pixels; }
   bool Dirty() const { return dirty; }
-  void MarkClean() { dirty = false; }
+  // The rows written since the last MarkClean, [first, last); the whole atlas after a Clear.
+  int DirtyFirstRow() const { return dirtyFirst; }
+  int DirtyEndRow() const { return dirtyEnd; }
+  void MarkClean() {
+    dirty = false;
+    dirtyFirst = height;
+    dirtyEnd = 0;
+  }
 
  private:
   int width, height, padding, channels;
@@ -59,6 +66,7 @@ class GlyphAtlas {
   std::map<Key, Slot> slots;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
   bool dirty = true;
+  int dirtyFirst = 0, dirtyEnd = 0;
 };
 
 }  // namespace lr

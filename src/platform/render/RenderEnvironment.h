@@ -3,6 +3,8 @@
 // own settings. Main thread only. Depends on core and the widget colour only.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Colour.h"
@@ -21,6 +23,16 @@ struct RenderSettings {
   // World distances from the camera: no fog before FogStart, only fog beyond FogEnd.
   float FogStart = 40.0f;
   float FogEnd = 160.0f;
+  // When set, the background is a vertical gradient from this colour at the top of the screen down to
+  // ClearColour at the bottom (a sky over its horizon) instead of one colour.
+  std::optional<Colour> SkyTop;
+  // The ambient light's tint from above and from below, blended by which way a surface faces: a sky-lit
+  // top and a ground-lit underside make shapes read as solid. White for both is a plain ambient.
+  Colour AmbientSky = Colour::White();
+  Colour AmbientGround = Colour::White();
+  // A highlight of the light's colour on surfaces facing between the light and the camera (0: none).
+  float Specular = 0.0f;
+  float Shininess = 32.0f;
 
   friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 };

@@ -6,14 +6,16 @@
 namespace lr {
 
 void Renderer::Render(Engine& engine, Vec2 viewport) {
-  const DrawList list = CollectDrawList(engine, viewport, defaults);
+  CollectDrawList(engine, viewport, defaults, list);
   RenderStats stats;
   stats.Camera = list.Camera.has_value();
   stats.Meshes = list.Camera ? static_cast<int>(list.Meshes.size()) : 0;
   stats.Canvases = list.Canvases;
   stats.Images = static_cast<int>(std::count_if(list.Ui.begin(), list.Ui.end(),
                                                 [](const UiDraw& d) { return d.What == UiDraw::Kind::Image; }));
-  stats.Labels = static_cast<int>(list.Ui.size()) - stats.Images;
+  stats.Carets = static_cast<int>(std::count_if(list.Ui.begin(), list.Ui.end(),
+                                                [](const UiDraw& d) { return d.What == UiDraw::Kind::Caret; }));
+  stats.Labels = static_cast<int>(list.Ui.size()) - stats.Images - stats.Carets;
   Draw(list, viewport, stats);
   lastFrame = stats;
   ++frames;

@@ -18,6 +18,7 @@ struct RenderStats {
   int Images = 0;
   int Labels = 0;
   int Glyphs = 0;       // glyph quads of the labels (renderers that shape text only)
+  int Carets = 0;       // the focused field's caret, shown or in the dark half of its blink
   friend bool operator==(const RenderStats&, const RenderStats&) = default;
 };
 
@@ -41,6 +42,7 @@ class Renderer {
  private:
   RenderSettings defaults;
   RenderStats lastFrame;
+  DrawList list;  // kept, so each frame reuses its storage
   long long frames = 0;
 };
 

@@ -403,6 +403,10 @@ TextResult<GlyphBitmap> TextShaper::RasterizeGlyph(std::uint32_t glyphId, float 
   return fontFace.Rasterize(glyphId);
 }
 
+bool TextShaper::IsColourFace(std::uint32_t face) const {
+  return face < impl->faces.size() && impl->faces[face].IsColourBitmap();
+}
+
 TextResult<FontMetrics> TextShaper::LineMetrics(float pixelSize) {
   if (auto error = CheckPixelSize(pixelSize)) return *error;
   if (auto set = impl->SetPixelSize(pixelSize); !set) return set.Error();

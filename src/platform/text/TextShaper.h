@@ -50,6 +50,9 @@ class TextShaper {
   TextResult<WrappedText> ShapeWrapped(std::string_view utf8, float pixelSize, float maxWidth,
                                        Direction base = Direction::Auto, bool breakWords = true);
 
+  // Whether a face draws colour bitmaps (RasterizeGlyph then gives RGBA).
+  bool IsColourFace(std::uint32_t face) const;
+
   // The bitmap of one glyph of a face at a size.
   TextResult<GlyphBitmap> RasterizeGlyph(std::uint32_t glyphId, float pixelSize, std::uint32_t face = 0);
   // Line metrics covering all faces at a size (the largest ascender, descender and line height).

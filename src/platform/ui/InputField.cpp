@@ -1,6 +1,8 @@
 // Text input fields.
 #include "platform/ui/InputField.h"
 
+#include <algorithm>
+
 namespace lr {
 
 namespace {
@@ -25,7 +27,73 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t maxChars) {
   return text;
 }
 
+// Well-formed sequences of typed or pasted text, without control characters: a field holds one line.
+std::string CleanTyped(std::string_view typed) {
+  std::string out;
+  out.reserve(typed.size());
+  std::size_t i = 0;
+  while (i < typed.size()) {
+    const auto lead = static_cast<unsigned char>(typed[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool ok = length > 0 && i + length <= typed.size();
+    for (std::size_t k = 1; ok && k < length; ++k) ok = IsContinuation(typed[i + k]);
+    if (ok && length > 1) {
+      // Overlong forms, surrogates and values past U+10FFFF are not characters.
+      char32_t c = lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(typed[i + k]) & 0x3Fu);
+      const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+      ok = c >= least[length] && !(c >= 0xD800 && c <= 0xDFFF) && c <= 0x10FFFF;
+    }
+    if (!ok) {
+      ++i;
+      continue;
+    }
+    const bool control = length == 1 && (lead < 0x20 || lead == 0x7F);
+    if (!control) out.append(typed.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+// A Ref, so a destroyed field is no longer the focused one.
+Ref<InputField> focusedRef;
+
 }  // namespace
+
+InputField* InputField::Focused() { return focusedRef.Get(); }
+
+void InputField::SetFocused(InputField* field) {
+  if (focusedRef.Get() == field) return;
+  focusedRef = Ref<InputField>(field);
+  if (field) field->CaretChanged();
+}
+
+bool InputField::ShowsRightToLeft() const {
+  const Label* label = _textLabel.Get();
+  return label && label->RightToLeft();
+}
+
+void InputField::SetCaretPosition(std::size_t byteOffset) {
+  std::size_t at = std::min(byteOffset, _text.size());
+  while (at > 0 && at < _text.size() && IsContinuation(_text[at])) --at;
+  if (at != _caret) {
+    _caret = at;
+    CaretChanged();
+  }
+}
+
+void InputField::MoveCaret(int characters) {
+  std::size_t at = _caret;
+  for (; characters < 0 && at > 0; ++characters) {
+    --at;
+    while (at > 0 && IsContinuation(_text[at])) --at;
+  }
+  for (; characters > 0 && at < _text.size(); --characters) {
+    ++at;
+    while (at < _text.size() && IsContinuation(_text[at])) ++at;
+  }
+  SetCaretPosition(at);
+}
 
 bool InputField::Store(std::string value) {
   if (_characterLimit > 0 && Utf8Length(value) > static_cast<std::size_t>(_characterLimit))
@@ -33,6 +101,8 @@ bool InputField::Store(std::string value) {
   if (value == _text) return false;
   _text = std::move(value);
   if (Label* label = _textLabel.Get()) label->SetText(_text);
+  _caret = _text.size();
+  CaretChanged();
   return true;
 }
 
@@ -58,14 +128,35 @@ void InputField::SetTextLabel(Label* label) {
 
 void InputField::InsertText(std::string_view typed) {
   if (!_interactable || !IsActiveAndEnabled() || typed.empty()) return;
-  SetText(_text + std::string(typed));
+  std::string inserted = CleanTyped(typed);
+  // Only what fits the limit goes in, so typing into a full field leaves the text after the caret alone.
+  if (_characterLimit > 0) {
+    const std::size_t have = Utf8Length(_text);
+    const std::size_t room = have >= static_cast<std::size_t>(_characterLimit) ? 0 : _characterLimit - have;
+    inserted = std::string(Utf8Prefix(inserted, room));
+  }
+  if (inserted.empty()) return;
+  const std::size_t caret = std::min(_caret, _text.size());
+  SetText(_text.substr(0, caret) + inserted + _text.substr(caret));
+  SetCaretPosition(caret + inserted.size());
 }
 
 void InputField::DeleteBackward() {
-  if (!_interactable || !IsActiveAndEnabled() || _text.empty()) return;
-  std::size_t end = _text.size() - 1;
-  while (end > 0 && IsContinuation(_text[end])) --end;
-  SetText(_text.substr(0, end));
+  if (!_interactable || !IsActiveAndEnabled() || _caret == 0 || _text.empty()) return;
+  const std::size_t caret = std::min(_caret, _text.size());
+  std::size_t start = caret - 1;
+  while (start > 0 && IsContinuation(_text[start])) --start;
+  SetText(_text.substr(0, start) + _text.substr(caret));
+  SetCaretPosition(start);
+}
+
+void InputField::DeleteForward() {
+  if (!_interactable || !IsActiveAndEnabled() || _caret >= _text.size()) return;
+  std::size_t end = _caret + 1;
+  while (end < _text.size() && IsContinuation(_text[end])) ++end;
+  const std::size_t caret = _caret;
+  SetText(_text.substr(0, caret) + _text.substr(end));
+  SetCaretPosition(caret);
 }
 
 }  // namespace lr

@@ -2,6 +2,8 @@
 // shows the text. Main thread only. Depends on core and the label only.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,16 +47,42 @@ class InputField : public Component {
   void RemoveAllChangeListeners() { onValueChanged.RemoveAll(); }
   UiEvent<const std::string&>& OnValueChanged() { return onValueChanged; }
 
-  // Typing, as the host delivers it: appends text (cut at the limit) or removes the last character.
-  // Ignored while the field is not interactable or not shown; notifies like SetText.
+  // Typing, as the host delivers it (typed or pasted UTF-8): inserts at the caret what fits the limit, or
+  // removes the character before the caret. Control characters (line breaks, tabs) and malformed bytes are
+  // left out. Ignored while the field is not interactable or not shown; notifies like SetText.
   void InsertText(std::string_view typed);
   void DeleteBackward();
+  void DeleteForward();
+
+  // The insertion point: a byte offset into Text() at a character boundary, in logical order. Setting a
+  // text from code puts it at the end.
+  std::size_t CaretPosition() const { return _caret; }
+  // Snapped back to a character boundary and into the text.
+  void SetCaretPosition(std::size_t byteOffset);
+  // By characters in logical order (negative: towards the start).
+  void MoveCaret(int characters);
+  // The arrow keys: on screen, so in a right-to-left field Left moves towards the end of the text.
+  void MoveCaretLeft() { MoveCaret(ShowsRightToLeft() ? 1 : -1); }
+  void MoveCaretRight() { MoveCaret(ShowsRightToLeft() ? -1 : 1); }
+  // Changes whenever the caret moves or the text changes, so a blinking caret can start each change shown.
+  std::uint64_t CaretVersion() const { return _caretVersion; }
+
+  // The field that takes typing, which the renderer draws a caret in. The host sets it as taps move the
+  // focus (null: none).
+  static InputField* Focused();
+  static void SetFocused(InputField* field);
+  bool HasFocus() const { return Focused() == this; }
 
  private:
   // Stores the text, cut to the limit; whether it changed.
   bool Store(std::string value);
 
+  bool ShowsRightToLeft() const;
+  void CaretChanged() { ++_caretVersion; }
+
   std::string _text;
+  std::size_t _caret = 0;
+  std::uint64_t _caretVersion = 0;
   int _characterLimit = 0;
   bool _interactable = true;
   Ref<Label> _textLabel;

@@ -36,11 +36,13 @@ bool CanvasShown(const Canvas& canvas) {
   return canvas.IsActiveAndEnabled();
 }
 
-void Collect(const GameObject& object, const Rect& parentRect, std::vector<Placed>& out) {
+// The same walk and the same rectangles as the renderer's (UiScreenRect with the canvas's scale).
+void Collect(const GameObject& object, const Rect& parentRect, float scale, std::vector<Placed>& out) {
   if (!ShowsSubtree(object)) return;
-  const Rect area = UiScreenRect(object, parentRect);
+  const Rect area = UiScreenRect(object, parentRect, scale);
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) scale = canvas->Scale();
   out.push_back({&object, area});
-  for (const Transform* child : object.GetTransform().Children()) Collect(child->Owner(), area, out);
+  for (const Transform* child : object.GetTransform().Children()) Collect(child->Owner(), area, scale, out);
 }
 
 template <class Widget>
@@ -53,7 +55,7 @@ Widget* LiveTarget(const GameObject& object) {
 const GameObject* Pick(const Canvas& canvas, Vec2 point) {
   if (!CanvasShown(canvas)) return nullptr;
   std::vector<Placed> placed;
-  Collect(canvas.GetGameObject(), Rect{}, placed);
+  Collect(canvas.GetGameObject(), Rect{}, 1.0f, placed);
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
     if (!it->Area.Contains(point)) continue;
     const GameObject& o = *it->Object;

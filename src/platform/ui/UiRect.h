@@ -43,11 +43,17 @@ class UiRect : public Component {
   bool _blocksPointer = false;
 };
 
-// The rectangle an object covers on screen: a canvas covers its screen; an object with a UiRect is
-// placed in its parent's rectangle; any other object covers its parent's rectangle (an empty one at
-// the root).
+// The rectangle an object covers on screen, in pixels: a canvas covers its area (its screen, or its
+// reference resolution scaled and centred); an object with a UiRect is placed in its parent's rectangle,
+// its local rectangle in canvas units times the canvas's scale; any other object covers its parent's
+// rectangle (an empty one at the root).
 Rect UiScreenRect(const GameObject& object);
-// The same, given the parent's rectangle already worked out.
+// The same, given the parent's rectangle already worked out (the scale is looked up).
 Rect UiScreenRect(const GameObject& object, const Rect& parentRect);
+// The same, given the parent's rectangle and the scale of the canvas it lies in (for walks down a tree).
+Rect UiScreenRect(const GameObject& object, const Rect& parentRect, float scale);
+// Screen pixels per canvas unit where the object lies: the scale of the nearest canvas at or above it, 1
+// without one.
+float UiScale(const GameObject& object);
 
 }  // namespace lr

@@ -1,0 +1,282 @@
+// Widgets as a phone screen shows them, drawn by the GL renderer into a window on a virtual X display and
+// checked in the screenshot: rounded panels with shadows and gradients, a sprite drawn by code, wrapped
+// Arabic text, a nickname with a symbol and an emoji, a focused field's caret, and the canvas keeping its
+// portrait proportions in a window of other proportions. LR_KEEP_WIDGET_SHOTS=<folder> keeps the pictures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/host/WindowHost.h"
+#include "platform/render/LeakSuppressions.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderEnvironment.h"
+#include "platform/render/XvfbServer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RtlLabel.h"
+#include "platform/ui/Sprites.h"
+#include "platform/ui/UiHitTest.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiRect.h"
+
+namespace lr::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+std::string Describe(Rgb c) {
+  std::ostringstream out;
+  out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+  return out.str();
+}
+
+bool Near(Rgb a, Rgb b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class GlWidgets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb = XvfbServer::Start(startError, 1200, 1400); }
+  static void TearDownTestSuite() { xvfb.reset(); }
+  void SetUp() override { ASSERT_TRUE(xvfb) << "the GL tests need a virtual X display: " << startError; }
+
+  // Runs the engine in a window of the given size for a few frames and returns the last frame's pixels.
+  std::optional<PixelImage> Shoot(Engine& engine, int width, int height, const std::string& name,
+                                  const std::function<void(WindowHost&)>& beforeRun = {}) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lr-widgets-" + name + "-" + std::to_string(::getpid()) + ".png");
+    HostOptions options;
+    options.Kind = HostKind::Window;
+    options.WindowWidth = width;
+    options.WindowHeight = height;
+    options.MaxFrames = 3;
+    options.FixedFrameTime = true;
+    options.ScreenshotPath = path.string();
+    std::string why;
+    auto host = WindowHost::Open(engine, options, why);
+    EXPECT_TRUE(host) << why;
+    if (!host) return std::nullopt;
+    KeepGlDriversLoaded();
+    if (beforeRun) beforeRun(*host);
+    EXPECT_EQ(host->Run(), 0);
+    stats = host->GetRenderer().LastFrame();
+    auto shot = ReadPng(path.string());
+    if (const char* keep = std::getenv("LR_KEEP_WIDGET_SHOTS"))
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / ("widgets-" + name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+    return shot;
+  }
+
+  static Rgb At(const PixelImage& image, int x, int yUp) {
+    const auto p = image.At(x, image.Height - 1 - yUp);
+    return {p[0], p[1], p[2]};
+  }
+
+  static inline std::unique_ptr<XvfbServer> xvfb;
+  static inline std::string startError;
+  RenderStats stats;
+};
+
+GameObject& Widget(const char* name, GameObject& parent, Rect rect) {
+  GameObject& o = GameObject::Create(name, &parent.GetTransform());
+  o.AddComponent<UiRect>(rect);
+  return o;
+}
+
+// A round play button: a disc with a white triangle, drawn by code.
+void RegisterPlayIcon() {
+  Sprites::Register("test-play", {100, 100}, [](VectorPainter& p) {
+    p.FillCircle({50, 50}, 48, Paint::Vertical({1.0f, 0.55f, 0.1f, 1}, {0.9f, 0.3f, 0.05f, 1}, 2, 98));
+    p.FillPolygon({{40, 28}, {74, 50}, {40, 72}}, Colour::White());
+    p.StrokeCircle({50, 50}, 44, 3, Colour{1, 1, 1, 0.6f});
+  });
+}
+
+TEST_F(GlWidgets, APhoneScreenOfPanelsIconsTextAndACaret) {
+  Engine engine;
+  RenderSettings look;
+  look.ClearColour = {0.1f, 0.1f, 0.15f, 1};
+  GameObject::Create("environment").AddComponent<RenderEnvironment>(look);
+  RegisterPlayIcon();
+
+  GameObject& root = GameObject::Create("canvas");
+  root.AddComponent<Canvas>().SetReferenceResolution({720, 1280});
+  GameObject& background = Widget("background", root, {0, 0, 720, 1280});
+  background.GetComponent<UiRect>()->SetFillsParent(true);
+  background.AddComponent<Image>().SetGradient({0.25f, 0.55f, 0.95f, 1}, {0.1f, 0.2f, 0.5f, 1});
+
+  // A panel with rounded corners, a soft shadow and an outline.
+  const Rect panelRect{60, 560, 600, 420};
+  GameObject& panel = Widget("panel", root, panelRect);
+  Image& panelImage = panel.AddComponent<Image>();
+  panelImage.SetGradient({1, 1, 1, 1}, {0.88f, 0.9f, 0.95f, 1});
+  panelImage.SetCornerRadius(40);
+  panelImage.SetOutline(4, {0.2f, 0.3f, 0.6f, 1});
+  panelImage.SetShadow(ImageShadow{{0, 0, 0, 0.45f}, {0, -14}, 30, 0});
+
+  // A long message wraps inside its box.
+  const Rect messageRect{100, 760, 520, 180};
+  GameObject& message = Widget("message", panel, {40, 200, 520, 180});
+  RtlLabel& text = message.AddComponent<RtlLabel>("لا توجد طاقة كافية للعب، شاهد إعلانا قصيرا لتحصل على طاقة إضافية");
+  text.SetAutoSize(true);
+  text.SetAutoSizeRange(20, 56);
+  text.SetColour({0.1f, 0.12f, 0.2f, 1});
+  text.SetAlignment({HorizontalAlign::Center, VerticalAlign::Middle});
+
+  // A nickname with digits, a symbol and an emoji.
+  const Rect nickRect{100, 600, 520, 90};
+  GameObject& nick = Widget("nickname", panel, {40, 40, 520, 90});
+  Label& nickLabel = nick.AddComponent<RtlLabel>("محمد 123 ∞ Sam 😀");
+  nickLabel.SetFontSize(48);
+  nickLabel.SetColour({0.1f, 0.12f, 0.2f, 1});
+  nickLabel.SetAlignment({HorizontalAlign::Center, VerticalAlign::Middle});
+
+  // A round button drawn by code.
+  const Rect iconRect{300, 300, 120, 120};
+  GameObject& icon = Widget("play", root, iconRect);
+  icon.AddComponent<Image>("test-play").SetPreserveAspect(true);
+  icon.AddComponent<Button>();
+
+  // A focused input field: its caret stands after the last character, on the left of Arabic text.
+  GameObject& field = Widget("field", root, {110, 1080, 500, 90});
+  Image& fieldImage = field.AddComponent<Image>();
+  fieldImage.SetColour({1, 1, 1, 1});
+  fieldImage.SetCornerRadius(45);
+  GameObject& fieldText = Widget("field-text", field, {30, 0, 440, 90});
+  RtlLabel& fieldLabel = fieldText.AddComponent<RtlLabel>();
+  fieldLabel.SetFontSize(44);
+  fieldLabel.SetColour({0.9f, 0.1f, 0.1f, 1});
+  InputField& input = field.AddComponent<InputField>();
+  input.SetTextLabel(&fieldLabel);
+  input.SetText("سامي");
+  InputField::SetFocused(&input);
+
+  auto shot = Shoot(engine, 720, 1280, "phone");
+  InputField::SetFocused(nullptr);
+  Sprites::Remove("test-play");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(stats.Carets, 1);
+
+  // Rounded corners: the panel's corner pixel shows what lies beneath, its middle the panel.
+  const Rgb corner = At(*shot, static_cast<int>(panelRect.x) + 2, static_cast<int>(panelRect.y + panelRect.height) - 3);
+  EXPECT_LT(corner.r, 150) << "corner " << Describe(corner);
+  const Rgb middle = At(*shot, 360, 700);
+  EXPECT_GT(middle.r, 215) << Describe(middle);
+  EXPECT_GT(middle.b, 215) << Describe(middle);
+  // The outline along the left edge.
+  EXPECT_TRUE(Near(At(*shot, static_cast<int>(panelRect.x) + 1, 770), {51, 77, 153}, 12))
+      << Describe(At(*shot, static_cast<int>(panelRect.x) + 1, 770));
+  // The shadow: darker than the background just below the panel, fading further down.
+  const Rgb bg = At(*shot, 360, 500), near = At(*shot, 360, 548), far = At(*shot, 360, 525);
+  EXPECT_LT(near.b + 20, bg.b) << Describe(near) << " vs " << Describe(bg);
+  EXPECT_LT(near.b, far.b) << Describe(near) << " vs " << Describe(far);
+  // The vertical gradient of the background: bluer and lighter at the top.
+  EXPECT_GT(At(*shot, 20, 1260).b, At(*shot, 20, 20).b + 60);
+
+  // The icon: the white triangle in the middle of an orange disc, transparent outside the disc.
+  const Rgb iconMiddle = At(*shot, 360, 360), iconDisc = At(*shot, 330, 395), iconOutside = At(*shot, 302, 302);
+  EXPECT_GT(std::min({iconMiddle.r, iconMiddle.g, iconMiddle.b}), 235) << Describe(iconMiddle);
+  EXPECT_GT(iconDisc.r, 200) << Describe(iconDisc);
+  EXPECT_LT(iconDisc.b, 80) << Describe(iconDisc);
+  EXPECT_TRUE(Near(iconOutside, At(*shot, 290, 290), 6)) << Describe(iconOutside);
+  // It is the button that takes a tap at its middle.
+  EXPECT_NE(UiHitTest({360, 360}), nullptr);
+
+  // Wrapped text: ink inside its box on more than two lines, none in the panel around it (inside its
+  // rounded corners).
+  int inkRows = 0, outside = 0;
+  bool previousRowInk = false;
+  for (int y = static_cast<int>(panelRect.y) + 150; y < static_cast<int>(panelRect.y + panelRect.height) - 40; ++y) {
+    bool rowInk = false;
+    for (int x = static_cast<int>(panelRect.x) + 10; x < static_cast<int>(panelRect.x + panelRect.width) - 10; ++x) {
+      const Rgb c = At(*shot, x, y);
+      if (c.r > 120) continue;  // panel
+      if (messageRect.Contains({static_cast<float>(x), static_cast<float>(y)})) rowInk = true;
+      else ++outside;
+    }
+    if (rowInk && !previousRowInk) ++inkRows;
+    previousRowInk = rowInk;
+  }
+  EXPECT_GE(inkRows, 2) << "lines of wrapped text";
+  EXPECT_EQ(outside, 0) << "ink outside the message's box";
+
+  // The emoji is drawn in colour (yellow: red and green well above blue) inside the nickname's box.
+  int yellow = 0;
+  for (int y = static_cast<int>(nickRect.y); y < static_cast<int>(nickRect.y + nickRect.height); ++y)
+    for (int x = static_cast<int>(nickRect.x); x < static_cast<int>(nickRect.x + nickRect.width); ++x) {
+      const Rgb c = At(*shot, x, y);
+      if (c.r > 200 && c.g > 150 && c.b < 100) ++yellow;
+    }
+  EXPECT_GT(yellow, 300);
+
+  // The caret: a red column left of the red Arabic text, the only red in the field left of the text.
+  int leftmostRed = 10000;
+  for (int x = 140; x < 580; ++x)
+    for (int y = 1100; y < 1150; ++y) {
+      const Rgb c = At(*shot, x, y);
+      if (c.r > 180 && c.g < 90 && c.b < 90) leftmostRed = std::min(leftmostRed, x);
+    }
+  int caretRows = 0;
+  for (int y = 1080; y < 1170; ++y) {
+    const Rgb c = At(*shot, leftmostRed, y);
+    if (c.r > 180 && c.g < 120) ++caretRows;
+  }
+  // About as tall as the text's size, and at the left end of the text's advance (the field's text is
+  // right-aligned in a 440-unit box starting 140 pixels in).
+  EXPECT_GT(caretRows, 40) << "caret at x " << leftmostRed;
+  EXPECT_LT(caretRows, 60) << "caret at x " << leftmostRed;
+  EXPECT_GT(leftmostRed, 400);
+  EXPECT_LT(leftmostRed, 540);
+}
+
+TEST_F(GlWidgets, ThePortraitCanvasKeepsItsProportionsInAWideWindow) {
+  Engine engine;
+  RenderSettings look;
+  look.ClearColour = {0, 0, 0, 1};
+  look.Fog = false;
+  GameObject::Create("environment").AddComponent<RenderEnvironment>(look);
+  GameObject& root = GameObject::Create("canvas");
+  root.AddComponent<Canvas>().SetReferenceResolution({720, 1280});
+  GameObject& full = Widget("full", root, {0, 0, 0, 0});
+  full.GetComponent<UiRect>()->SetFillsParent(true);
+  full.AddComponent<Image>().SetColour({0, 0, 1, 1});
+  // A square in the reference's top-right corner, 100 units a side.
+  GameObject& square = Widget("square", root, {620, 1180, 100, 100});
+  square.AddComponent<Image>().SetColour({0, 1, 0, 1});
+  square.AddComponent<Button>();
+
+  // 1000 x 1000: the canvas is 562.5 x 1000, centred, 218.75 pixels of bars each side.
+  auto shot = Shoot(engine, 1000, 1000, "wide");
+  ASSERT_TRUE(shot);
+  const float scale = 1000.0f / 1280.0f, left = (1000 - 720 * scale) / 2;
+  EXPECT_TRUE(Near(At(*shot, 100, 500), {0, 0, 0})) << "bar: " << Describe(At(*shot, 100, 500));
+  EXPECT_TRUE(Near(At(*shot, 900, 500), {0, 0, 0})) << "bar: " << Describe(At(*shot, 900, 500));
+  EXPECT_TRUE(Near(At(*shot, 500, 500), {0, 0, 255})) << Describe(At(*shot, 500, 500));
+  const int squareLeft = static_cast<int>(std::ceil(left + 620 * scale)), squareRight = static_cast<int>(left + 720 * scale) - 1;
+  const int squareBottom = static_cast<int>(std::ceil(1180 * scale));
+  EXPECT_TRUE(Near(At(*shot, squareLeft + 1, squareBottom + 1), {0, 255, 0})) << Describe(At(*shot, squareLeft + 1, squareBottom + 1));
+  EXPECT_TRUE(Near(At(*shot, squareRight - 1, 998), {0, 255, 0})) << Describe(At(*shot, squareRight - 1, 998));
+  EXPECT_TRUE(Near(At(*shot, squareRight + 3, 990), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(*shot, squareLeft - 3, 990), {0, 0, 255}));
+  // Taps follow the same rule: the square's button is where it is drawn, the bars take nothing.
+  const Button* button = square.GetComponent<Button>();
+  EXPECT_EQ(UiHitTest({static_cast<float>(squareLeft + 5), 995}), button);
+  EXPECT_EQ(UiHitTest({static_cast<float>(squareRight + 5), 995}), nullptr);
+  EXPECT_EQ(UiHitTest({static_cast<float>(squareLeft - 5), 995}), nullptr);
+}
+
+}  // namespace
+}  // namespace lr::test
