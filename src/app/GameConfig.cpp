@@ -68,6 +68,15 @@ bool ReadServiceSettings(const toml::table& t, GameConfig& c, std::string& error
 }
 }  // namespace
 
+void ConfigureServices(const GameConfig& config, bool headless) {
+  lr::AdsOptions ads = config.Ads;
+  ads.CloseBySelf = headless;
+  lr::AdNetwork::Configure(ads);
+  lr::PushMessaging::Configure(config.Push);
+  lr::AppleSignInManager::Configure(config.AppleSignIn);
+  lr::GameServices::Configure(config.GameServices);
+}
+
 std::filesystem::path DefaultGameConfigPath() {
   if (const char* p = std::getenv("LR_GAME_CONFIG"); p && *p) return p;
   return std::filesystem::path(LR_SOURCE_DIR) / ".dev" / "game.toml";

@@ -28,6 +28,10 @@ struct GameConfig {
 
 // $LR_GAME_CONFIG, else .dev/game.toml beside the executable's source tree (the development setup).
 std::filesystem::path DefaultGameConfigPath();
+// Hands the [ads], [push] and [signin] settings to the local services; on a headless host an ad closes by
+// itself when it has played, in a window the player closes it.
+void ConfigureServices(const GameConfig& config, bool headless);
+
 // The settings, or none with a message naming what is missing or wrong (never a secret's value).
 std::optional<GameConfig> LoadGameConfig(const std::filesystem::path& file, std::string& error);
 

@@ -56,9 +56,9 @@ class AdOverlay : public Component {
   bool left = false;
   Ref<Canvas> canvas;
   Ref<UiRect> card, header, art, message, countdownBadge, countdownText, closeRect;
-  Ref<Label> countdownLabel;
+  Ref<Image> cardImage, headerImage, badgeImage, closeImage;
+  Ref<Label> countdownLabel, messageLabel;
   Ref<Button> closeButton;
-  std::vector<Ref<UiRect>> stripes;
 };
 
 }  // namespace lr
