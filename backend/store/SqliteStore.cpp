@@ -35,7 +35,8 @@ constexpr const char* kPlayerColumns =
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements = {
     std::string("SELECT ") + kPlayerColumns + " FROM players WHERE player_id = ?1",
     // Both unique constraints decide here, inside one statement; a clash inserts nothing.
-    "INSERT INTO players (player_id, nick_name, energy) VALUES (?1, ?2, MAX(0, ?3)) ON CONFLICT DO NOTHING",
+    "INSERT INTO players (player_id, nick_name, energy, registered_at)"
+    " VALUES (?1, ?2, MAX(0, ?3), CAST(strftime('%s', 'now') AS INTEGER)) ON CONFLICT DO NOTHING",
     "SELECT 1 FROM players WHERE player_id = ?1",
     // One statement, so concurrent updates of a player cannot lose a ticket delta. The ticket total is
     // capped at the largest 32-bit value instead of wrapping.
@@ -52,7 +53,9 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements 
     "COMMIT",
 };
 
-constexpr const char* kSchema =
+// Migration N brings the schema from version N to N + 1. The first one is written with IF NOT EXISTS, since
+// databases from before the version was kept have its tables with version 0.
+constexpr std::array<const char*, kStoreSchemaVersion> kMigrations = {
     "CREATE TABLE IF NOT EXISTS players ("
     " id INTEGER PRIMARY KEY,"
     " player_id BLOB NOT NULL UNIQUE,"
@@ -63,7 +66,9 @@ constexpr const char* kSchema =
     " total_distance REAL NOT NULL DEFAULT 0,"
     " unlimited_energy INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
-    "CREATE TABLE IF NOT EXISTS tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
+    "ALTER TABLE players ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;",
+};
 
 constexpr int kBusyTimeoutMs = 5000;
 // WAL growth (in pages of 4 KiB, 16 MiB) after which a checkpoint is asked for, and the WAL size (256 MiB)
@@ -262,12 +267,41 @@ class SqliteStore::Lease {
   std::unique_ptr<Connection> connection;
 };
 
+namespace {
+
+// Under one immediate transaction, so that two processes opening the same file migrate it once.
+void Migrate(SqliteStore::Connection& connection) {
+  connection.Exec("BEGIN IMMEDIATE", nullptr);
+  try {
+    std::string text;
+    connection.Exec("PRAGMA user_version", &text);
+    const int version = text.empty() ? 0 : std::stoi(text);
+    if (version > kStoreSchemaVersion) {
+      throw StoreError("sqlite: the database has schema version " + std::to_string(version) +
+                       ", newer than this server's " + std::to_string(kStoreSchemaVersion));
+    }
+    for (int step = std::max(0, version); step < kStoreSchemaVersion; ++step)
+      connection.Exec(kMigrations[static_cast<std::size_t>(step)], nullptr);
+    if (version != kStoreSchemaVersion)
+      connection.Exec(("PRAGMA user_version = " + std::to_string(kStoreSchemaVersion)).c_str(), nullptr);
+    connection.Exec("COMMIT", nullptr);
+  } catch (...) {
+    try {
+      connection.Exec("ROLLBACK", nullptr);
+    } catch (const StoreError&) {  // the failure that brought us here is the one to report
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
 SqliteStore::SqliteStore(std::string databasePath)
     : path(std::move(databasePath)), checkpointAtPages(kCheckpointPages) {
   auto first = std::make_unique<Connection>(path, this);
   {
     std::lock_guard<std::mutex> write(writeMutex);
-    first->Exec(kSchema, nullptr);
+    Migrate(*first);
   }
   auto forCheckpoints = std::make_unique<Connection>(path, nullptr);
   sqlite3_busy_timeout(forCheckpoints->Handle(), kRestartBusyTimeoutMs);

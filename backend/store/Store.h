@@ -65,6 +65,15 @@ class Store {
   virtual void SeedTuning(const std::map<std::string, std::string>& defaults) = 0;  // inserts only missing keys
 };
 
+// The schema version a store of this build brings its database to when it opens it. Both stores keep the
+// version in the database (SQLite: PRAGMA user_version; PostgreSQL: the table schema_version) and apply
+// the missing migrations in order, in one transaction, at open; version 0 is a database made before
+// versions were kept, which has the first version's tables. A database whose version is newer than this
+// is refused: this build would not know what it may write there.
+//   1: players and tuning
+//   2: players.registered_at, seconds since 1970 of the registration (0 for players from before)
+inline constexpr int kStoreSchemaVersion = 2;
+
 // Both are safe to call from many threads at once (the server runs handlers on a thread pool).
 // Errors opening or talking to the database throw backend::StoreError (std::runtime_error) with a clear message;
 // the server turns them into 500/503 answers and logs them without secrets.

@@ -1,10 +1,17 @@
 // The store suite over SQLite files in a temporary directory, and what only the SQLite store does:
 // refusing files it cannot use, and sharing one file with another process's store.
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <latch>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
 
 #include "StoreSuite.h"
 #include "backend/store/Store.h"
@@ -31,6 +38,82 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, StoreTest,
                            return std::make_unique<SqliteFactory>();
                          }}),
                          ImplementationName);
+
+// Runs SQL on a file without the store; the first column of the first row comes back as text.
+std::string RawSql(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  std::string first;
+  auto row = [](void* out, int columns, char** values, char**) {
+    auto* text = static_cast<std::string*>(out);
+    if (text->empty() && columns > 0 && values[0] != nullptr) *text = values[0];
+    return 0;
+  };
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), row, &first, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error("raw SQL failed: " + message);
+  return first;
+}
+
+// The tables as the first release made them, before the version was kept.
+constexpr const char* kFirstSchema =
+    "CREATE TABLE players (id INTEGER PRIMARY KEY, player_id BLOB NOT NULL UNIQUE, nick_name BLOB NOT NULL UNIQUE,"
+    " balls INTEGER NOT NULL DEFAULT 0, tickets INTEGER NOT NULL DEFAULT 0, energy INTEGER NOT NULL DEFAULT 0,"
+    " total_distance REAL NOT NULL DEFAULT 0, unlimited_energy INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX players_by_balls ON players (balls DESC, id ASC);"
+    "CREATE TABLE tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "INSERT INTO players (player_id, nick_name, balls, tickets, energy) VALUES (x'6f6c64', 'Old', 70, 7, 2);"
+    "INSERT INTO tuning VALUES ('TurnSpeed', '13');";
+
+TEST(SqliteStore, OlderSchemasAreMigratedAtOpenAndNewerOnesRefused) {
+  struct Case {
+    std::string What;
+    std::string Setup;  // SQL run on an empty file before the store opens it
+  };
+  const std::vector<Case> cases = {
+      {"made before versions were kept", kFirstSchema},
+      {"at version 1", std::string(kFirstSchema) + "PRAGMA user_version = 1;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    const std::string file = (dir.Path() / "players.sqlite").string();
+    RawSql(file, c.Setup);
+    {
+      auto store = backend::OpenSqliteStore(file);
+      const std::optional<backend::PlayerRecord> old = store->FindPlayer("old");
+      ASSERT_TRUE(old);
+      EXPECT_EQ(old->NickName, "Old");
+      EXPECT_EQ(old->Balls, 70);
+      EXPECT_EQ(old->Tickets, 7);
+      EXPECT_EQ(store->Tuning().at("TurnSpeed"), "13");
+      EXPECT_EQ(store->Register("new", "New", 5), backend::RegisterOutcome::Registered);
+      EXPECT_EQ(store->ApplyUpdate({"old", 1, 80, 1}), backend::UpdateOutcome::Updated);
+    }
+    EXPECT_EQ(RawSql(file, "PRAGMA user_version"), std::to_string(backend::kStoreSchemaVersion));
+    EXPECT_EQ(RawSql(file, "SELECT registered_at FROM players WHERE player_id = x'6f6c64'"), "0");
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(std::stoll(RawSql(file, "SELECT registered_at FROM players WHERE player_id = x'6e6577'")), now, 60);
+    EXPECT_EQ(RawSql(file, "PRAGMA integrity_check"), "ok");
+    // Opening again finds the current version and changes nothing.
+    EXPECT_EQ(backend::OpenSqliteStore(file)->FindPlayer("old")->Balls, 80);
+  }
+
+  TempDir dir;
+  const std::string file = (dir.Path() / "players.sqlite").string();
+  RawSql(file, std::string(kFirstSchema) + "PRAGMA user_version = 99;");
+  try {
+    backend::OpenSqliteStore(file);
+    ADD_FAILURE() << "a newer schema was opened";
+  } catch (const backend::StoreError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("schema version 99"));
+  }
+  EXPECT_EQ(RawSql(file, "PRAGMA user_version"), "99") << "a refused database is left as it was";
+}
 
 TEST(SqliteStore, UnusablePathsThrowStoreError) {
   TempDir dir;
