@@ -8,6 +8,8 @@
 #include <map>
 #include <numbers>
 
+#include "platform/ui/Sprites.h"
+
 namespace icons {
 
 namespace {
@@ -55,12 +57,10 @@ const std::map<std::string, Shape>& Shapes() {
       {Energy, [](P p) { return Polygon(p, {{0.58f, 0.06f}, {0.22f, 0.56f}, {0.47f, 0.56f}, {0.40f, 0.94f}, {0.78f, 0.42f}, {0.53f, 0.42f}}); }},
       {Ball,
        [](P p) {
-         // A ball with two seams.
+         // A ball with the two curved seams of a tennis ball.
          float d = Circle(p, {0.5f, 0.5f}, 0.42f);
-         d = Cut(d, Ring(p, {0.5f, 0.5f}, 0.42f * 0.98f, 0.001f));
-         d = Cut(d, Segment(p, {0.1f, 0.5f}, {0.9f, 0.5f}, 0.05f));
-         d = Cut(d, Ring(p, {0.5f, -0.12f}, 0.7f, 0.05f));
-         return d;
+         d = Cut(d, Ring(p, {-0.12f, 0.5f}, 0.5f, 0.05f));
+         return Cut(d, Ring(p, {1.12f, 0.5f}, 0.5f, 0.05f));
        }},
       {Ticket,
        [](P p) {
@@ -119,8 +119,9 @@ const std::map<std::string, Shape>& Shapes() {
        }},
       {Back,
        [](P p) {
-         float d = Polygon(p, {{0.12f, 0.5f}, {0.48f, 0.18f}, {0.48f, 0.82f}});
-         return Union(d, Box(p, {0.64f, 0.5f}, {0.24f, 0.1f}, 0.03f));
+         // Pointing right: back, in a right-to-left screen.
+         float d = Polygon(p, {{0.88f, 0.5f}, {0.52f, 0.18f}, {0.52f, 0.82f}});
+         return Union(d, Box(p, {0.36f, 0.5f}, {0.24f, 0.1f}, 0.03f));
        }},
       {Plus, [](P p) { return Union(Box(p, {0.5f, 0.5f}, {0.36f, 0.1f}, 0.04f), Box(p, {0.5f, 0.5f}, {0.1f, 0.36f}, 0.04f)); }},
       {Emblem,
@@ -147,6 +148,44 @@ const std::vector<std::string>& Names() {
   static const std::vector<std::string> names{Energy, Ball,  Ticket, Trophy, MusicOn, MusicOff, Pause,  Home, Restart,
                                               Play,   Person, Back,  Plus,   Emblem,  Rounded,  Pill,   Disc};
   return names;
+}
+
+void RegisterIcons() {
+  constexpr int Size = 192;
+  for (const std::string& name : Names()) {
+    if (name == Rounded || name == Pill || name == Disc || lr::Sprites::Has(name)) continue;
+    const Picture picture = Draw(name, Size);
+    lr::PixelBuffer pixels(picture.Width, picture.Height);
+    // The table takes premultiplied pixels: white times coverage.
+    for (std::size_t i = 0; i + 3 < picture.Rgba.size(); i += 4) {
+      const std::uint8_t a = picture.Rgba[i + 3];
+      pixels.Rgba[i] = pixels.Rgba[i + 1] = pixels.Rgba[i + 2] = a;
+      pixels.Rgba[i + 3] = a;
+    }
+    lr::Sprites::Register(name, std::move(pixels));
+  }
+}
+
+std::string ShapeSprite(const std::string& shape, float width, float height) {
+  if (width <= 0 || height <= 0) return shape;
+  // One sprite per size in whole reference units: the proportions are what matter.
+  const int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
+  const std::string name = shape + " " + std::to_string(w) + "x" + std::to_string(h);
+  if (lr::Sprites::Has(name)) return name;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  // A faint shine from top to bottom; the image's colour tints it.
+  const lr::Paint shine = lr::Paint::Vertical({1, 1, 1, 1}, {0.86f, 0.86f, 0.9f, 1}, 0, fh);
+  if (shape == Disc) {
+    lr::Sprites::Register(name, {fw, fh}, [fw, fh, shine](lr::VectorPainter& p) {
+      p.FillEllipse({fw * 0.5f, fh * 0.5f}, {fw * 0.5f, fh * 0.5f}, shine);
+    });
+  } else {
+    const float radius = shape == Pill ? std::min(fw, fh) * 0.5f : std::min({fw, fh, 200.0f}) * 0.16f;
+    lr::Sprites::Register(name, {fw, fh}, [fw, fh, radius, shine](lr::VectorPainter& p) {
+      p.FillRoundedRect(0, 0, fw, fh, radius, shine);
+    });
+  }
+  return name;
 }
 
 Picture Draw(const std::string& name, int size) {

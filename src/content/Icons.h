@@ -33,6 +33,12 @@ struct Picture {
   std::vector<std::uint8_t> Rgba;
 };
 
+// Registers every icon (not the shapes) with the engine's sprite table, once per process.
+void RegisterIcons();
+// The sprite name of a shape (Rounded, Pill or Disc) for a rectangle of the given proportions, registered
+// on first use as a drawing of that aspect, so its corners stay round however wide it is.
+std::string ShapeSprite(const std::string& shape, float width, float height);
+
 // Every sprite name above, in the order declared.
 const std::vector<std::string>& Names();
 // The picture of a sprite name, drawn at the given edge length in pixels; empty for an unknown name.

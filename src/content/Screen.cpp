@@ -185,8 +185,15 @@ GameObject& Frame(Transform& parent) {
   return object;
 }
 
+bool IsShape(const std::string& sprite) {
+  return sprite == icons::Rounded || sprite == icons::Pill || sprite == icons::Disc;
+}
+
 lr::Image& Paint(GameObject& object, Colour colour, const char* sprite = icons::Rounded) {
-  auto& image = object.AddComponent<lr::Image>(sprite);
+  std::string name = sprite;
+  if (const auto* rr = object.GetComponent<ReferenceRect>(); rr && IsShape(name))
+    name = icons::ShapeSprite(name, rr->reference.width, rr->reference.height);
+  auto& image = object.AddComponent<lr::Image>(name);
   image.SetColour(colour);
   return image;
 }
@@ -386,7 +393,7 @@ void BuildGamePlayPanel(UI_Manager& ui, Transform& canvas) {
   fillImage.SetOrigin(lr::FillOrigin::Bottom);
   fillImage.SetFillAmount(0.5f);
   // "Tap!"
-  Words(gauge.GetTransform(), "Hint", {-100, 830, 220, 90}, "\u0627\u0636\u063a\u0637!", 56, Gold);
+  Words(gauge.GetTransform(), "Hint", {-120, 830, 260, 110}, "\u0627\u0636\u063a\u0637!", 80, Gold);
   auto& panelComponent = gauge.AddComponent<StepJumpingPanel>();
   panelComponent.stepJumpingFillImage = &fillImage;
   panelComponent.stepJumpingGradient = lr::Gradient(
@@ -517,6 +524,7 @@ GameObject& Canvas(const std::string& name, Transform* parent, int sortOrder) {
 }  // namespace
 
 lr::GameObject& BuildScreen(lr::Transform* parent) {
+  icons::RegisterIcons();
   if (!lr::Templates::Load(LeaderBoardItemPath)) lr::Templates::Register(LeaderBoardItemPath, BuildLeaderBoardItem);
   GameObject& root = Canvas("UI_Manager", parent, 0);
   auto& ui = root.AddComponent<UI_Manager>();
@@ -535,6 +543,7 @@ lr::GameObject& BuildScreen(lr::Transform* parent) {
 }
 
 lr::GameObject& BuildMessageBox(lr::Transform* parent) {
+  icons::RegisterIcons();
   GameObject& root = Canvas("MassageBoxManager", parent, 10);
   auto& box = root.AddComponent<MassageBoxManager>();
 
