@@ -1,4 +1,4 @@
-// The per-engine registry of animation runtimes and the frame's animation step.
+// The animation runtime, an engine service, and the frame's animation step.
 #include "platform/anim/AnimationRuntime.h"
 
 #include <algorithm>
@@ -10,28 +10,13 @@
 
 namespace lr {
 
-namespace {
-struct Entry {
-  const Engine* EngineKey;
-  std::weak_ptr<AnimationRuntime> Runtime;
-};
-// Weak entries: the engine's system owns each runtime, so an entry expires with its engine, and a later
-// engine at the same address finds none and gets a fresh runtime.
-std::vector<Entry>& Registry() {
-  static std::vector<Entry> entries;
-  return entries;
-}
-}  // namespace
-
 std::shared_ptr<AnimationRuntime> AnimationRuntime::For(Engine& engine) {
-  auto& entries = Registry();
-  std::erase_if(entries, [](const Entry& e) { return e.Runtime.expired(); });
-  for (const auto& e : entries)
-    if (e.EngineKey == &engine) return e.Runtime.lock();
-  auto runtime = std::shared_ptr<AnimationRuntime>(new AnimationRuntime(engine));
-  engine.AddSystem(FramePhase::Tweens, [runtime](float dt) { runtime->Step(dt); });
-  entries.push_back({&engine, runtime});
-  return runtime;
+  return engine.Service<AnimationRuntime>([&] {
+    auto runtime = std::shared_ptr<AnimationRuntime>(new AnimationRuntime(engine));
+    // The engine owns the runtime and stops running frames before it lets it go.
+    engine.AddSystem(FramePhase::Tweens, [r = runtime.get()](float dt) { r->Step(dt); });
+    return runtime;
+  });
 }
 
 AnimationRuntime::AnimationRuntime(Engine& e) : engine(e), random(e.RandomFor("tween")) {}

@@ -1,7 +1,7 @@
 // The per-engine animation step: every enabled animator, then every running tween, once a frame in the
 // engine's Tweens phase (after the per-frame steps and routines, before the late steps), each on game or
-// unscaled time as it is configured. Created on first use for an engine and owned by the system it
-// registers there, so it lives exactly as long as that engine: a test's fresh engine gets a fresh one.
+// unscaled time as it is configured. Created on first use for an engine as its service, so it lives
+// exactly as long as that engine: a test's fresh engine gets a fresh one.
 // Main thread only.
 #pragma once
 

@@ -159,8 +159,8 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
 }
 
 TweenHandle& TweenHandle::OnComplete(const Object& owner, std::function<void()> callback) {
-  return OnComplete([life = owner.LifeHandle(), callback = std::move(callback)] {
-    if (!life.expired()) callback();
+  return OnComplete([&owner, life = owner.LifeHandle(), callback = std::move(callback)] {
+    if (!life.expired() && !owner.MarkedForDestruction()) callback();
   });
 }
 

@@ -47,8 +47,8 @@ class TweenHandle {
   // Runs once, when the tween reaches its end (or is killed with complete); never after a plain Kill or when
   // its object is destroyed.
   TweenHandle& OnComplete(std::function<void()> callback);
-  // The same, owned: the callback is not run once its owner (a component) has been destroyed. The form game
-  // components use.
+  // The same, owned: the callback is not run once its owner (a component) has been marked for destruction.
+  // The form game components use.
   TweenHandle& OnComplete(const Object& owner, std::function<void()> callback);
   // Moves only; a shake always swings smoothly between its points. The default is Ease::OutQuad.
   TweenHandle& SetEase(Ease ease);

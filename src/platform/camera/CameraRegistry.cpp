@@ -2,6 +2,7 @@
 #include "platform/camera/CameraRegistry.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
@@ -9,26 +10,28 @@
 namespace lr {
 
 namespace {
-std::vector<VirtualCamera*>& Cameras() {
-  static std::vector<VirtualCamera*> cameras;
-  return cameras;
-}
 std::uint64_t stamp = 0;
 }  // namespace
 
 void CameraRegistry::Add(VirtualCamera& camera) {
-  std::erase(Cameras(), &camera);
-  Cameras().push_back(&camera);
+  Engine& engine = camera.GetGameObject().GetEngine();
+  auto registry = engine.Service<CameraRegistry>([] { return std::make_shared<CameraRegistry>(); });
+  std::erase(registry->cameras, &camera);
+  registry->cameras.push_back(&camera);
 }
 
-void CameraRegistry::Remove(VirtualCamera& camera) { std::erase(Cameras(), &camera); }
+void CameraRegistry::Remove(VirtualCamera& camera) {
+  if (auto registry = camera.GetGameObject().GetEngine().FindService<CameraRegistry>())
+    std::erase(registry->cameras, &camera);
+}
 
 std::uint64_t CameraRegistry::NextStamp() { return ++stamp; }
 
 std::vector<VirtualCamera*> CameraRegistry::Live(const Engine& engine) {
   std::vector<VirtualCamera*> out;
-  for (VirtualCamera* c : Cameras())
-    if (&c->GetGameObject().GetEngine() == &engine && c->IsActiveAndEnabled()) out.push_back(c);
+  if (auto registry = engine.FindService<CameraRegistry>())
+    for (VirtualCamera* c : registry->cameras)
+      if (c->IsActiveAndEnabled()) out.push_back(c);
   return out;
 }
 

@@ -1,5 +1,5 @@
-// The enabled virtual cameras of every engine, for the brains to choose from. Internal to the camera
-// facility. Main thread only.
+// The enabled virtual cameras of an engine (its service), for the brains to choose from. Internal to the
+// camera facility. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ class CameraRegistry {
   static std::uint64_t NextStamp();
   // Enabled and shown virtual cameras of the engine, in the order they were enabled.
   static std::vector<VirtualCamera*> Live(const Engine& engine);
+
+ private:
+  std::vector<VirtualCamera*> cameras;
 };
 
 }  // namespace lr

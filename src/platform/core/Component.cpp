@@ -18,6 +18,8 @@ bool Component::IsActiveAndEnabled() const {
   return enabled && !destroying && owner && owner->ActiveInHierarchy() && !owner->IsDestroying();
 }
 
+bool Component::MarkedForDestruction() const { return destroying || (owner && owner->IsDestroying()); }
+
 void Component::SetEnabled(bool value) {
   if (enabled == value) return;
   enabled = value;

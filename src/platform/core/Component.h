@@ -27,6 +27,8 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled, on a shown object, and not being destroyed.
   bool IsActiveAndEnabled() const;
+  // The component or its object is marked for destruction.
+  bool MarkedForDestruction() const override;
 
   // Runs the routine's first stretch at once; the routine then belongs to this component and ends
   // with its disabling or destruction. Refused (logged, returns an ended handle) while not active.

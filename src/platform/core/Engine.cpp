@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 
 #include "platform/core/Log.h"
@@ -32,17 +33,40 @@ Engine::Engine(EngineOptions opts)
 }
 
 Engine::~Engine() {
-  // Background work still on its way gets a bounded chance to land before the objects go.
-  if (!queue->DrainUntilIdle(5.0)) Log::Error("background work was still running when the engine closed");
-  for (Scene* scene : {activeScene.get(), persistentScene.get()}) {
-    for (GameObject* root : scene->RootObjects()) DestroyNow(*root);
-  }
+  EmptyScenes({activeScene.get(), persistentScene.get()});
+  // Nothing is waited for: from the close on, answers are dropped, and the task frames still waiting
+  // for one are destroyed; then what is outstanding is called off.
   queue->Close();
   timers.reset();
-  queue->Drain();
+  queue->CancelOperations();
   waits.clear();
+  while (!services.empty()) services.pop_back();
   std::erase(LiveEngines(), this);
   current = LiveEngines().empty() ? nullptr : LiveEngines().back();
+}
+
+void Engine::EmptyScenes(std::initializer_list<Scene*> scenes) {
+  // A notification that makes an object each time it runs would never let the scene empty.
+  constexpr int MaxRounds = 16;
+  const auto count = [&] {
+    std::size_t n = 0;
+    for (Scene* s : scenes) n += s->ObjectCount();
+    return n;
+  };
+  for (int round = 0; count() > 0; ++round) {
+    if (round == MaxRounds) {
+      Log::Error("objects were still being made while their scene closed; the rest go without notifications");
+      for (Scene* s : scenes) {
+        auto objects = std::move(s->objects);
+        s->objects.clear();
+        objects.clear();
+      }
+      return;
+    }
+    for (Scene* s : scenes)
+      for (GameObject* root : s->RootObjects())
+        if (root->scene == s && !root->GetTransform().Parent()) DestroyNow(*root);
+  }
 }
 
 Engine& Engine::Current() {
@@ -189,7 +213,7 @@ void Engine::ProcessSceneLoads() {
   if (!load->allowActivation) return;
   sceneLoads.erase(sceneLoads.begin());
 
-  for (GameObject* root : activeScene->RootObjects()) DestroyNow(*root);
+  EmptyScenes({activeScene.get()});
   activeScene = std::make_unique<Scene>(load->sceneName);
   const SceneBuilder& build = sceneBuilders.at(load->sceneName);
   Guarded([&] { Construct([&] { build(*activeScene); }); });
@@ -254,13 +278,18 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 
 void Engine::Construct(const std::function<void()>& build) {
   ++constructionDepth;
+  std::exception_ptr failure;
   try {
     build();
   } catch (...) {
-    --constructionDepth;
-    throw;
+    failure = std::current_exception();
   }
-  if (--constructionDepth > 0) return;
+  if (--constructionDepth > 0) {
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  // Also when the builder failed: what it made before that is in the scene and gets its life cycle now,
+  // not at some later builder's end.
   auto made = std::move(constructed);
   constructed.clear();
   std::stable_sort(made.begin(), made.end(), [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
@@ -268,6 +297,7 @@ void Engine::Construct(const std::function<void()>& build) {
   });
   for (auto& ref : made)
     if (GameObject* o = ref.Get()) o->SyncComponents();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::SyncLater(GameObject& object) { constructed.emplace_back(&object); }
@@ -275,8 +305,10 @@ void Engine::SyncLater(GameObject& object) { constructed.emplace_back(&object); 
 void Engine::MarkForDestruction(GameObject& object) {
   if (object.destroying) return;
   // The whole subtree stops taking part in the frame now; the notifications come at the end of it.
+  // Their routines end now too: a routine must not resume in the rest of the frame.
   std::function<void(GameObject&)> mark = [&](GameObject& o) {
     o.destroying = true;
+    for (auto& c : o.components) c->StopAllRoutines();
     for (Transform* child : o.GetTransform().Children()) mark(child->Owner());
   };
   mark(object);
@@ -286,6 +318,7 @@ void Engine::MarkForDestruction(GameObject& object) {
 void Engine::MarkForDestruction(Component& component) {
   if (component.destroying) return;
   component.destroying = true;
+  component.StopAllRoutines();
   pendingComponents.push_back(&component);
 }
 
@@ -317,20 +350,21 @@ void Engine::DestroyNow(GameObject& object) {
       if (c->created) Guarded([&] { c->OnDestroy(); });
     }
   }
-  // Pending entries may name what goes now; they must not outlive it.
-  auto forget = [&](GameObject* o) {
-    std::erase(pendingObjects, o);
-    for (auto& c : o->components) {
-      std::erase(pendingComponents, c.get());
-      UnregisterComponent(*c);
-    }
-  };
   object.GetTransform().DetachFromParent();
+  // Children first; each object's destructor drops the engine's entries for it.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* o = *it;
-    forget(o);
     auto owned = o->scene->Take(*o);
   }
+}
+
+void Engine::Forget(GameObject& object) {
+  std::erase(pendingObjects, &object);
+  for (auto& c : object.components) {
+    std::erase(pendingComponents, c.get());
+    UnregisterComponent(*c);
+  }
+  std::erase_if(constructed, [&](const Ref<GameObject>& r) { return r.Get() == &object; });
 }
 
 void Engine::DestroyNow(Component& component) {

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -108,6 +110,25 @@ class Engine {
   // Completes on the main thread after the given real time, whatever the time scale.
   Task<void> RealTimeDelay(int milliseconds);
 
+  // Facility services (the animation runtime, the physics world, the pointer bindings, the virtual
+  // cameras): at most one of each type per engine, made by make() on first use and owned by the engine.
+  // They go after the engine's objects, newest first, so components still reach theirs while they are
+  // destroyed.
+  template <class T, class Make>
+  std::shared_ptr<T> Service(Make&& make) {
+    if (auto found = FindService<T>()) return found;
+    std::shared_ptr<T> made = std::forward<Make>(make)();
+    services.push_back({std::type_index(typeid(T)), made});
+    return made;
+  }
+  // The engine's service of that type, or null when none was made.
+  template <class T>
+  std::shared_ptr<T> FindService() const {
+    for (const auto& s : services)
+      if (s.Type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(s.Value);
+    return nullptr;
+  }
+
   // Routine waits (used by the scheduler).
   enum class WaitKind { NextFrame, Seconds, Poll };
   void AddWait(RoutineState& state, WaitKind kind, double deadline, std::function<bool()> poll);
@@ -129,6 +150,11 @@ class Engine {
     std::function<bool()> Poll;
   };
 
+  struct ServiceEntry {
+    std::type_index Type;
+    std::shared_ptr<void> Value;
+  };
+
   void RunSystems(FramePhase phase, float dt);
   void RunPhysicsSteps();
   void RunStarts();
@@ -136,7 +162,12 @@ class Engine {
   void ResumeRoutines();
   void EndOfFrame();
   void ProcessSceneLoads();
+  // Destroys the scenes' objects with their notifications until none is left: a notification may make
+  // new objects, which go in the next round.
+  void EmptyScenes(std::initializer_list<Scene*> scenes);
   void DestroyNow(GameObject& object);
+  // Drops every engine entry that names the object or its components (its destructor calls it).
+  void Forget(GameObject& object);
   void DestroyNow(Component& component);
   void RegisterComponent(Component& component);
   void UnregisterComponent(Component& component);
@@ -174,6 +205,7 @@ class Engine {
   std::vector<Wait> waits;
   std::vector<System> systems;
   int nextSystemId = 1;
+  std::vector<ServiceEntry> services;
 };
 
 }  // namespace lr

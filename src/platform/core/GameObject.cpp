@@ -10,6 +10,8 @@ GameObject::GameObject(Engine& engine, Scene& scene, std::string name, std::uint
     : engine(engine), scene(&scene), name(std::move(name)), sequence(sequence) {}
 
 GameObject::~GameObject() {
+  // However the object goes (destroyed, or freed with its scene), the engine must not keep naming it.
+  engine.Forget(*this);
   transform.DetachFromParent();
   for (Transform* child : transform.children) child->parent = nullptr;
 }

@@ -38,6 +38,7 @@ class GameObject final : public Object {
   Scene& GetScene() const { return *scene; }
   Engine& GetEngine() const { return engine; }
   bool IsDestroying() const { return destroying; }
+  bool MarkedForDestruction() const override { return destroying; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

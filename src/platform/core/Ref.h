@@ -2,6 +2,7 @@
 // once its object has been destroyed. Main thread only. Depends on nothing else of ours.
 #pragma once
 
+#include <concepts>
 #include <memory>
 
 namespace lr {
@@ -14,6 +15,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   std::weak_ptr<const bool> LifeHandle() const { return life; }
+  // Marked for destruction: still there until the end of the frame, but taking no further part in it.
+  virtual bool MarkedForDestruction() const { return false; }
 
  private:
   std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
@@ -26,7 +29,10 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) : ptr(object), life(object ? object->LifeHandle() : std::weak_ptr<const bool>{}) {}
   Ref(T& object) : Ref(&object) {}
+  // Only the conversions a pointer makes by itself (to a base, adding const): a Ref<Component> holding
+  // a label must not become a Ref<Button>.
   template <class U>
+    requires std::convertible_to<U*, T*>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   T* Get() const { return life.expired() ? nullptr : ptr; }

@@ -81,17 +81,24 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
     if (auto waiter = w.lock()) Resume(waiter);
 }
 
+namespace {
+// A routine advances with the frames of its owner's engine, whichever engine is current.
+Engine& EngineOf(const RoutineState& state) {
+  return state.owner ? state.owner->GetGameObject().GetEngine() : Engine::Current();
+}
+}  // namespace
+
 void RoutineScheduler::WaitNextFrame(RoutineState& state) {
-  Engine::Current().AddWait(state, Engine::WaitKind::NextFrame, 0, {});
+  EngineOf(state).AddWait(state, Engine::WaitKind::NextFrame, 0, {});
 }
 
 void RoutineScheduler::WaitSeconds(RoutineState& state, float seconds) {
-  Engine& e = Engine::Current();
+  Engine& e = EngineOf(state);
   e.AddWait(state, Engine::WaitKind::Seconds, e.GameTime() + seconds, {});
 }
 
 void RoutineScheduler::WaitPoll(RoutineState& state, std::function<bool()> ready) {
-  Engine::Current().AddWait(state, Engine::WaitKind::Poll, 0, std::move(ready));
+  EngineOf(state).AddWait(state, Engine::WaitKind::Poll, 0, std::move(ready));
 }
 
 void RoutineScheduler::WaitRoutine(RoutineState& state, RoutineState& awaited) {

@@ -97,15 +97,35 @@ class Task {
     }
   }
 
-  // Awaiting from another task coroutine resumes it on the main thread when this one finishes.
-  bool await_ready() const noexcept { return IsDone(); }
-  void await_suspend(std::coroutine_handle<> h) const { state->continuations.push_back(h); }
-  auto await_resume() const {
-    if constexpr (std::is_void_v<T>) {
-      Result();
-    } else {
-      return T(Result());
-    }
+  // Awaiting from another task coroutine resumes it on the main thread when this one finishes. While
+  // it waits, the frame is parked with the engine's queue, so an engine that closes first destroys it.
+  auto operator co_await() const {
+    struct Awaiter {
+      Task task;
+      std::coroutine_handle<> frame;
+      std::shared_ptr<MainThreadQueue> queue;
+
+      bool await_ready() const noexcept { return task.IsDone(); }
+      void await_suspend(std::coroutine_handle<> h) {
+        frame = h;
+        task.state->continuations.push_back(h);
+        queue = CurrentMainThreadQueue();
+        if (queue) {
+          queue->Park(h, [weak = std::weak_ptr<TaskState<T>>(task.state), h] {
+            if (auto s = weak.lock()) std::erase(s->continuations, h);
+          });
+        }
+      }
+      auto await_resume() const {
+        if (queue) queue->Unpark(frame);
+        if constexpr (std::is_void_v<T>) {
+          task.Result();
+        } else {
+          return T(task.Result());
+        }
+      }
+    };
+    return Awaiter{*this, {}, nullptr};
   }
 
   static Task FromResult(TaskValue<T> value) {

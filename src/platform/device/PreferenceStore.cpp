@@ -9,6 +9,7 @@
 namespace lr {
 
 PreferenceStore::PreferenceStore(std::filesystem::path path) : file(std::move(path)) {
+  RemoveStaleTemporaries(file);
   auto text = ReadWholeFile(file);
   if (!text) return;
   auto json = nlohmann::json::parse(*text, nullptr, false);

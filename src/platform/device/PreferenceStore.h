@@ -12,7 +12,8 @@ namespace lr {
 
 class PreferenceStore {
  public:
-  // Reads the file if it is there; an unreadable or damaged file is logged and starts empty.
+  // Reads the file if it is there; an unreadable or damaged file is logged and starts empty. Temporary
+  // files left by writers that were killed mid-write are removed.
   explicit PreferenceStore(std::filesystem::path file);
 
   bool HasKey(const std::string& key) const;

@@ -9,27 +9,28 @@
 namespace lr {
 
 namespace {
-// Newest last. Keyed by engine so a binding left over from another engine (another test) is never read.
-std::vector<PointerInput*>& Bindings() {
-  static std::vector<PointerInput*> list;
-  return list;
+// The engine's bindings, newest last.
+struct PointerBindings {
+  std::vector<PointerInput*> List;
+};
+std::shared_ptr<PointerBindings> BindingsOf(Engine& engine) {
+  return engine.Service<PointerBindings>([] { return std::make_shared<PointerBindings>(); });
 }
 }  // namespace
 
 PointerInput::PointerInput(Engine& e, PointerSource& s) : engine(e), source(&s) {
   systemId = engine.AddSystem(FramePhase::Input, [this](float) { source->BeginFrame(); });
-  Bindings().push_back(this);
+  BindingsOf(engine)->List.push_back(this);
 }
 
 PointerInput::~PointerInput() {
   engine.RemoveSystem(systemId);
-  std::erase(Bindings(), this);
+  std::erase(BindingsOf(engine)->List, this);
 }
 
 PointerInput* PointerInput::For(const Engine& e) {
-  auto& list = Bindings();
-  auto it = std::find_if(list.rbegin(), list.rend(), [&](const PointerInput* b) { return &b->engine == &e; });
-  return it == list.rend() ? nullptr : *it;
+  auto bindings = e.FindService<PointerBindings>();
+  return bindings && !bindings->List.empty() ? bindings->List.back() : nullptr;
 }
 
 }  // namespace lr

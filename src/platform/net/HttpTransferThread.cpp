@@ -86,8 +86,10 @@ void HttpTransfer::Release() {
 }
 
 void HttpTransfer::Complete(HttpResult result) {
+  if (Completed.exchange(true)) return;
   // The handle goes first, so a continuation that looks finds nothing of this request left open.
   Release();
+  if (Queue) Queue->RemoveCanceller(Canceller);
   Source.SetResult(std::move(result));
 }
 
@@ -154,13 +156,36 @@ void HttpTransferThread::Start(std::shared_ptr<HttpTransfer> transfer) {
   curl_multi_wakeup(multi);
 }
 
+void HttpTransferThread::Cancel(const std::shared_ptr<HttpTransfer>& transfer) {
+  std::unique_lock lock(mutex);
+  if (transfer->Completed.load()) return;
+  cancelled.push_back(transfer);
+  curl_multi_wakeup(multi);
+  // The loop takes cancellations at the top of every pass, and a pass never blocks for long (polls wake up
+  // on the wake-up call).
+  completed.wait(lock, [&] { return transfer->Completed.load() || stopping; });
+}
+
 void HttpTransferThread::Run() {
   for (;;) {
     std::vector<std::shared_ptr<HttpTransfer>> fresh;
+    std::vector<std::shared_ptr<HttpTransfer>> calledOff;
     {
       std::lock_guard lock(mutex);
       if (stopping) break;
       fresh.swap(incoming);
+      calledOff.swap(cancelled);
+    }
+    if (!calledOff.empty()) {
+      for (auto& transfer : calledOff) {
+        std::erase(fresh, transfer);
+        if (running.erase(transfer->Easy.get()) != 0) curl_multi_remove_handle(multi, transfer->Easy.get());
+        transfer->Complete(HttpFailure{HttpFailureKind::Other, "the request was called off"});
+      }
+      {
+        std::lock_guard lock(mutex);
+      }
+      completed.notify_all();
     }
     for (auto& transfer : fresh) {
       CURL* easy = transfer->Easy.get();
@@ -196,6 +221,12 @@ void HttpTransferThread::Run() {
   }
   running.clear();
   for (auto& transfer : abandoned) transfer->Complete(HttpFailure{HttpFailureKind::Other, "the HTTP client shut down"});
+  {
+    std::lock_guard lock(mutex);
+    for (auto& transfer : cancelled) transfer->Complete(HttpFailure{HttpFailureKind::Other, "the HTTP client shut down"});
+    cancelled.clear();
+  }
+  completed.notify_all();
 }
 
 void HttpTransferThread::Finish(CURL* easy, CURLcode code) {

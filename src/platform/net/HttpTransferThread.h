@@ -5,7 +5,10 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +52,10 @@ struct HttpTransfer {
   TextEncoding Encoding = TextEncoding::Utf8;
   std::array<char, CURL_ERROR_SIZE> ErrorText{};
   TaskSource<HttpResult> Source;
+  // The engine queue the answer goes to, and how its close calls this request off.
+  std::shared_ptr<MainThreadQueue> Queue;
+  std::uint64_t Canceller = 0;
+  std::atomic<bool> Completed{false};
 };
 
 class HttpTransferThread {
@@ -59,6 +66,8 @@ class HttpTransferThread {
 
   // Hands a configured transfer over; it completes from the background thread.
   void Start(std::shared_ptr<HttpTransfer> transfer);
+  // Ends the transfer now with a failure, unless it has completed already; returns once it has completed.
+  void Cancel(const std::shared_ptr<HttpTransfer>& transfer);
 
  private:
   HttpTransferThread();
@@ -68,6 +77,8 @@ class HttpTransferThread {
   CURLM* multi = nullptr;
   std::mutex mutex;
   std::vector<std::shared_ptr<HttpTransfer>> incoming;
+  std::vector<std::shared_ptr<HttpTransfer>> cancelled;
+  std::condition_variable completed;
   bool stopping = false;
   std::map<CURL*, std::shared_ptr<HttpTransfer>> running;  // the background thread's alone
   std::thread worker;

@@ -127,8 +127,6 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
   }
 };
 
-std::vector<std::pair<const Engine*, PhysicsWorld*>> worlds;
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -618,18 +616,15 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& [id, c] : impl->colliders) c.Component->world = nullptr;
   for (auto& [id, b] : impl->bodies) b.Component->world = nullptr;
   for (auto& [id, j] : impl->joints) j.Component->world = nullptr;
-  std::erase_if(worlds, [this](const auto& entry) { return entry.second == this; });
 }
 
 PhysicsWorld& PhysicsWorld::Of(Engine& owner) {
-  for (auto& [e, w] : worlds)
-    if (e == &owner) return *w;
-  // The engine's system list owns the world, so it lives exactly as long as the engine's frame loop and
-  // goes after the engine has destroyed its objects.
-  std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(owner));
-  worlds.emplace_back(&owner, world.get());
-  owner.AddSystem(FramePhase::PhysicsSimulation, [world](float dt) { world->Step(dt); });
-  return *world;
+  // An engine service: it goes after the engine has destroyed its objects.
+  return *owner.Service<PhysicsWorld>([&] {
+    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(owner));
+    owner.AddSystem(FramePhase::PhysicsSimulation, [w = world.get()](float dt) { w->Step(dt); });
+    return world;
+  });
 }
 
 PhysicsWorld& PhysicsWorld::Current() { return Of(Engine::Current()); }

@@ -1,6 +1,6 @@
 // The physics world of one engine: mirrors the colliders, rigid bodies and joints into the simulation,
 // steps it once per fixed step and delivers trigger entered / left notifications after each step.
-// Created on first use and owned by its engine (it lives in the engine's system list and goes with it).
+// Created on first use as a service of its engine, and goes with it.
 // Main thread only. Depends on the engine core; the physics library stays inside the .cpp.
 #pragma once
 

@@ -22,16 +22,15 @@ class UiEvent {
   using Listener = std::function<void(Args...)>;
 
   // Run-time listeners: RemoveAll takes them away.
-  ListenerId Add(Listener listener) { return Push(runtime, std::move(listener), {}); }
-  // A run-time listener that goes with its owner: once the owner is destroyed it is never called again
-  // (and its entry is dropped at the next Add). The form game components use.
-  ListenerId Add(const Object& owner, Listener listener) {
-    return Push(runtime, std::move(listener), owner.LifeHandle());
-  }
+  ListenerId Add(Listener listener) { return Push(runtime, std::move(listener), nullptr); }
+  // A run-time listener that goes with its owner: once the owner is marked for destruction it is never
+  // called again (and its entry is dropped at the next Add once the owner is gone). The form game
+  // components use.
+  ListenerId Add(const Object& owner, Listener listener) { return Push(runtime, std::move(listener), &owner); }
   // Scene-configured listeners: only Remove(id) takes one away.
-  ListenerId AddPersistent(Listener listener) { return Push(persistent, std::move(listener), {}); }
+  ListenerId AddPersistent(Listener listener) { return Push(persistent, std::move(listener), nullptr); }
   ListenerId AddPersistent(const Object& owner, Listener listener) {
-    return Push(persistent, std::move(listener), owner.LifeHandle());
+    return Push(persistent, std::move(listener), &owner);
   }
 
   // Either kind; false when no listener has the id.
@@ -51,7 +50,7 @@ class UiEvent {
     snapshot.insert(snapshot.end(), runtime.begin(), runtime.end());
     for (const auto& e : snapshot) {
       // Checked at each call: an earlier listener may have destroyed a later one's owner.
-      if (e.Owned && e.Owner.expired()) continue;
+      if (e.Gone()) continue;
       Guarded([&] { (*e.Call)(args...); });
     }
   }
@@ -60,20 +59,22 @@ class UiEvent {
   struct Entry {
     ListenerId Id;
     std::shared_ptr<const Listener> Call;
-    std::weak_ptr<const bool> Owner;
-    bool Owned = false;
+    const Object* Owner = nullptr;  // read only while Life holds
+    std::weak_ptr<const bool> Life;
+
+    bool Freed() const { return Owner && Life.expired(); }
+    bool Gone() const { return Owner && (Life.expired() || Owner->MarkedForDestruction()); }
   };
 
-  ListenerId Push(std::vector<Entry>& list, Listener listener, std::weak_ptr<const bool> owner) {
-    DropExpired();
+  ListenerId Push(std::vector<Entry>& list, Listener listener, const Object* owner) {
+    DropFreed();
     const auto id = static_cast<ListenerId>(++lastId);
-    const bool owned = !owner.expired();
-    list.push_back({id, std::make_shared<const Listener>(std::move(listener)), std::move(owner), owned});
+    list.push_back({id, std::make_shared<const Listener>(std::move(listener)), owner,
+                    owner ? owner->LifeHandle() : std::weak_ptr<const bool>{}});
     return id;
   }
-  void DropExpired() {
-    for (auto* list : {&persistent, &runtime})
-      std::erase_if(*list, [](const Entry& e) { return e.Owned && e.Owner.expired(); });
+  void DropFreed() {
+    for (auto* list : {&persistent, &runtime}) std::erase_if(*list, [](const Entry& e) { return e.Freed(); });
   }
   static bool Erase(std::vector<Entry>& list, ListenerId id) {
     auto it = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.Id == id; });

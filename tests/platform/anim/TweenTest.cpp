@@ -293,5 +293,40 @@ TEST(Tween, TweensOfOneEngineDoNotLeakIntoTheNext) {
   EXPECT_FALSE(h.IsActive());
 }
 
+
+class CompletionOwner : public Component {};
+
+TEST(Tween, AnOwnedCompletionIsNotRunOnceItsOwnerIsGoing) {
+  Engine engine;
+  GameObject& mover = GameObject::Create("mover");
+  int completions = 0;
+  // Freed before the end, marked in the frame of the end (by a per-frame step), and alive.
+  GameObject& freed = GameObject::Create("freed");
+  GameObject& marked = GameObject::Create("marked");
+  auto& hook = marked.AddComponent<StepHook>();
+  CompletionOwner& freedOwner = freed.AddComponent<CompletionOwner>();
+  CompletionOwner& markedOwner = marked.AddComponent<CompletionOwner>();
+  CompletionOwner& liveOwner = mover.AddComponent<CompletionOwner>();
+  std::vector<std::string> completed;
+  // Each callback reads its owner, as a component's own callback would.
+  Tween::MoveX(mover.GetTransform(), 1.0f, 4 * kFrame).OnComplete(freedOwner, [&, o = &freedOwner] {
+    completed.push_back(o->GetGameObject().Name());
+  });
+  Tween::MoveY(mover.GetTransform(), 1.0f, 4 * kFrame).OnComplete(markedOwner, [&, o = &markedOwner] {
+    completed.push_back(o->GetGameObject().Name());
+  });
+  Tween::MoveZ(mover.GetTransform(), 1.0f, 4 * kFrame).OnComplete(liveOwner, [&, o = &liveOwner] {
+    completed.push_back(o->GetGameObject().Name());
+    ++completions;
+  });
+  engine.Frame(kFrame);
+  Destroy(freed);
+  engine.RunFrames(2, kFrame);
+  hook.Update = [&] { Destroy(marked); };
+  engine.RunFrames(3, kFrame);
+  EXPECT_EQ(completed, (std::vector<std::string>{"mover"}));
+  EXPECT_EQ(completions, 1);
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -183,5 +183,92 @@ TEST(Routine, ARoutineThatDeactivatesItsOwnerEndsAtItsNextWait) {
   EXPECT_EQ(c.after, 1);
 }
 
+
+// Destroys its target (the object, or only the component) from its per-frame step.
+class Destroyer : public Component {
+ public:
+  Component* target = nullptr;
+  bool wholeObject = true;
+  void OnUpdate() override {
+    if (!target) return;
+    if (wholeObject) Destroy(target->GetGameObject());
+    else Destroy(*target);
+    target = nullptr;
+  }
+};
+
+class Ticker : public Component {
+ public:
+  explicit Ticker(int& ticks) : ticks(ticks) {}
+  Routine Run() {
+    for (;;) {
+      co_await NextFrame{};
+      ++ticks;
+    }
+  }
+  int& ticks;
+};
+
+struct MarkCase {
+  const char* Name;
+  bool WholeObject;
+};
+
+class MarkedForDestruction : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkedForDestruction, ARoutineOfAComponentMarkedEarlierInTheFrameDoesNotResume) {
+  Engine engine;
+  auto& destroyer = GameObject::Create("destroyer").AddComponent<Destroyer>();
+  int ticks = 0;
+  auto& ticker = GameObject::Create("ticker").AddComponent<Ticker>(ticks);
+  RoutineHandle h = ticker.StartRoutine(ticker.Run());
+  engine.Frame(kFrame);
+  ASSERT_EQ(ticks, 1);
+  Ref<Ticker> watched(ticker);
+
+  destroyer.target = &ticker;
+  destroyer.wholeObject = GetParam().WholeObject;
+  // Routines resume after the per-frame steps, so this frame's step marks the ticker first.
+  engine.Frame(kFrame);
+  EXPECT_EQ(ticks, 1) << "a routine of a marked component resumed";
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_FALSE(watched);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routine, MarkedForDestruction,
+                         ::testing::Values(MarkCase{"Object", true}, MarkCase{"Component", false}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+class Counting : public Component {
+ public:
+  int steps = 0;
+  double resumedAt = -1;
+  Routine Frames() {
+    co_await NextFrame{};
+    ++steps;
+    co_await Seconds(0.05f);
+    ++steps;
+    resumedAt = GetGameObject().GetEngine().GameTime();
+  }
+};
+
+TEST(Routine, RoutinesAdvanceWithTheirOwnersEngineWhicheverIsCurrent) {
+  Engine older;
+  Counting& c = older.CreateObject("o", nullptr).AddComponent<Counting>();
+  Engine newer;  // current from here on
+  newer.RunFrames(2, kFrame);
+  c.StartRoutine(c.Frames());
+  newer.RunFrames(10, kFrame);
+  EXPECT_EQ(c.steps, 0) << "the other engine's frames resumed the routine";
+  older.Frame(kFrame);
+  EXPECT_EQ(c.steps, 1);
+  // The game-time wait counts the older engine's time: 0.05 s from 0.01 s.
+  older.RunFrames(4, kFrame);
+  EXPECT_EQ(c.steps, 1);
+  older.Frame(kFrame);
+  EXPECT_EQ(c.steps, 2);
+  EXPECT_NEAR(c.resumedAt, 6 * kFrame, 1e-6);
+}
+
 }  // namespace
 }  // namespace lr::test

@@ -93,6 +93,49 @@ TEST(PreferenceStore, AProcessKilledWhileWritingNeverLeavesAHalfWrittenFile) {
   }
 }
 
+TEST(PreferenceStore, OpeningRemovesTheTemporaryFilesOfKilledWritersOnly) {
+  const TempDir dir = ScratchDir();
+  const fs::path file = dir.Path() / "preferences.json";
+  ASSERT_FALSE(WriteFileAtomically(file, R"({"Sound":1})"));
+  const auto temporaryOf = [&](pid_t pid) { return fs::path(file.string() + ".tmp." + std::to_string(pid)); };
+
+  // A writer killed mid-write leaves "<file>.tmp.<its pid>" behind.
+  const pid_t killed = ::fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    std::ofstream(temporaryOf(::getpid())) << "{\"half";
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(killed, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  // One of a writer that is still running, and files that only look alike.
+  int hold[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t running = ::fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    char byte;
+    ::close(hold[1]);
+    ::_exit(::read(hold[0], &byte, 1) < 0 ? 1 : 0);
+  }
+  ::close(hold[0]);
+  std::ofstream(temporaryOf(running)) << "{";
+  std::ofstream(dir.Path() / "preferences.json.tmp.notapid") << "x";
+  std::ofstream(dir.Path() / "other.json.tmp.1") << "x";
+  ASSERT_TRUE(fs::exists(temporaryOf(killed)));
+
+  PreferenceStore prefs(file);
+  EXPECT_EQ(prefs.GetInt("Sound"), 1);
+  EXPECT_FALSE(fs::exists(temporaryOf(killed)));
+  EXPECT_TRUE(fs::exists(temporaryOf(running)));
+  EXPECT_TRUE(fs::exists(dir.Path() / "preferences.json.tmp.notapid"));
+  EXPECT_TRUE(fs::exists(dir.Path() / "other.json.tmp.1"));
+
+  ::close(hold[1]);
+  ::waitpid(running, &status, 0);
+}
+
 TEST(Device, TheIdentifierIsMadeOnceAndKept) {
   const TempDir dir = ScratchDir();
   Device::Install({dir.Path(), false});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -336,6 +337,49 @@ TEST(HttpClientWithoutServer, OptionsStartFromTheProcessDefaults) {
   EXPECT_EQ(client.Options().MaxResponseBytes, 1234u);
   EXPECT_EQ(HttpClient::DefaultOptions().TotalTimeout, 4000ms);  // the client's change stays its own
   HttpClient::SetDefaultOptions({});
+}
+
+
+struct Guard {
+  explicit Guard(int& count) : count(count) {}
+  ~Guard() { ++count; }
+  int& count;
+};
+
+Task<void> AwaitAnswer(Task<HttpResult> answer, int& destroyed, bool& resumed) {
+  Guard g(destroyed);
+  co_await answer;
+  resumed = true;
+}
+
+TEST(HttpClientClosingEngine, RequestsInFlightAreCalledOffAtOnceWithNothingLeftOpen) {
+  HttpClient::SetDefaultOptions({});
+  HttpClient::SetDefaultCaFile(TestCertificates::Shared().CaFile);
+  TestHttpsServer server;
+  server.Answer("/slow", {.Body = "{}", .Delay = 20s});
+  SilentListener silent;  // never completes the handshake
+  LogCapture capture;
+  int destroyed = 0;
+  bool resumed = false;
+  std::optional<Engine> engine(std::in_place);
+  Task<HttpResult> unawaited;
+  {
+    HttpClient client;
+    AwaitAnswer(client.Post(server.BaseUrl() + "/slow", "{}"), destroyed, resumed);
+    unawaited = client.Post("https://127.0.0.1:" + std::to_string(silent.Port()) + "/", "{}");
+  }
+  // Until the slow answer's request has reached the server: the transfer is then well under way.
+  ASSERT_TRUE(RunFramesUntil(*engine, [&] { return !server.RequestsTo("/slow").empty(); }, 10s));
+  ASSERT_EQ(HttpClient::OpenTransfers(), 2);
+
+  const auto start = std::chrono::steady_clock::now();
+  engine.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the close waited for the requests";
+  EXPECT_EQ(HttpClient::OpenTransfers(), 0);
+  EXPECT_EQ(destroyed, 1) << "the frame waiting for the answer was left behind";
+  EXPECT_FALSE(resumed);
+  EXPECT_TRUE(capture.Entries().empty());
+  EXPECT_FALSE(unawaited.IsDone());  // its answer was dropped with the engine's queue
 }
 
 }  // namespace

@@ -138,5 +138,79 @@ TEST_F(ButtonTest, HiddenParentStopsTheTap) {
   EXPECT_EQ(calls, (Calls{"inner"}));
 }
 
+
+// A listener's owner, as a game component that wires a button to itself.
+class ListenerOwner : public Component {};
+
+enum class OwnerGoes {
+  FreedBeforeTheTap,           // destroyed in an earlier frame
+  MarkedBeforeTheTap,          // destroyed in this frame: still there, but out of the frame
+  ByAnEarlierListenerOfTheTap  // the tap's first listener destroys it
+};
+
+struct OwnedCase {
+  const char* Name;
+  bool Persistent;
+  OwnerGoes How;
+};
+
+void PrintTo(const OwnedCase& c, std::ostream* os) { *os << c.Name; }
+
+class OwnedListeners : public ::testing::TestWithParam<OwnedCase> {};
+
+TEST_P(OwnedListeners, AListenerOfAnOwnerThatIsGoingIsNotCalled) {
+  const OwnedCase& c = GetParam();
+  Calls calls;
+  Engine engine;
+  Button& button = GameObject::Create("button").AddComponent<Button>();
+  GameObject& ownerObject = GameObject::Create("owner");
+  ListenerOwner& owner = ownerObject.AddComponent<ListenerOwner>();
+  // The owner captures itself, as components do: calling it after it has gone would be a use after free.
+  Ref<GameObject> ownerRef(ownerObject);
+  button.AddPersistentListener([&] {
+    calls.push_back("first");
+    if (c.How == OwnerGoes::ByAnEarlierListenerOfTheTap && ownerRef) Destroy(*ownerRef);
+  });
+  auto owned = [&calls, self = &owner] { calls.push_back(self->GetGameObject().Name()); };
+  if (c.Persistent) button.AddPersistentListener(owner, owned);
+  else button.AddListener(owner, owned);
+  button.AddListener([&] { calls.push_back("last"); });
+
+  if (c.How == OwnerGoes::FreedBeforeTheTap) {
+    Destroy(ownerObject);
+    engine.Frame(0.02f);
+  } else if (c.How == OwnerGoes::MarkedBeforeTheTap) {
+    Destroy(owner);
+  }
+  EXPECT_TRUE(button.Tap());
+  EXPECT_EQ(calls, (Calls{"first", "last"}));
+  engine.Frame(0.02f);
+  calls.clear();
+  button.Tap();
+  EXPECT_EQ(calls, (Calls{"first", "last"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Button, OwnedListeners,
+    ::testing::Values(OwnedCase{"RuntimeFreed", false, OwnerGoes::FreedBeforeTheTap},
+                      OwnedCase{"RuntimeMarked", false, OwnerGoes::MarkedBeforeTheTap},
+                      OwnedCase{"RuntimeByEarlierListener", false, OwnerGoes::ByAnEarlierListenerOfTheTap},
+                      OwnedCase{"PersistentFreed", true, OwnerGoes::FreedBeforeTheTap},
+                      OwnedCase{"PersistentByEarlierListener", true, OwnerGoes::ByAnEarlierListenerOfTheTap}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(OwnedListeners, ALiveOwnersListenerRunsAndRemoveAllStillTakesItAway) {
+  Calls calls;
+  Engine engine;
+  Button& button = GameObject::Create("button").AddComponent<Button>();
+  ListenerOwner& owner = GameObject::Create("owner").AddComponent<ListenerOwner>();
+  button.AddListener(owner, [&] { calls.push_back("owned"); });
+  button.Tap();
+  EXPECT_EQ(calls, (Calls{"owned"}));
+  button.RemoveAllListeners();
+  button.Tap();
+  EXPECT_EQ(calls, (Calls{"owned"}));
+}
+
 }  // namespace
 }  // namespace lr::test
