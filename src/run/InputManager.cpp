@@ -1,0 +1,36 @@
+// Tap and swipe classification of the primary pointer.
+#include "run/InputManager.h"
+
+#include <cmath>
+
+#include "platform/input/Pointer.h"
+#include "run/Settings.h"
+
+float InputManager::DeltaDistance() const {
+  const Settings* settings = Settings::Instance();
+  return settings ? settings->GetFloatValue(SettingsKey::DeltaSwipeDistance) : 0.0f;
+}
+
+void InputManager::OnCreate() { ClaimInstance(); }
+
+void InputManager::OnUpdate() {
+  _isTaping = lr::Pointer::PressedThisFrame();
+  if (_isTaping) {
+    // A press and a release in the same frame are a tap and never a swipe.
+    const lr::Vec2 at = lr::Pointer::Position();
+    startTouch = lr::Vec3(at.x, at.y, 0.0f);
+    return;
+  }
+  if (!lr::Pointer::ReleasedThisFrame()) return;
+  const lr::Vec2 at = lr::Pointer::Position();
+  const lr::Vec3 delta = lr::Vec3(at.x, at.y, 0.0f) - startTouch;
+  const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+  if (!(length > DeltaDistance())) return;
+  // Only where the pointer is released counts, not the path of the drag; a tie goes to up or down.
+  if (std::fabs(delta.x) > std::fabs(delta.y))
+    _swipDirection = delta.x < 0.0f ? Direction::Left : Direction::Right;
+  else
+    _swipDirection = delta.y < 0.0f ? Direction::Down : Direction::Up;
+}
+
+void InputManager::OnLateUpdate() { _swipDirection = Direction::None; }

@@ -1,0 +1,58 @@
+// The state of the one run the main scene holds: lobby, energy check, intro, running, paused, over. Writing
+// the state performs its entry effects (panels, music, time scale, messages, camera); the play routine
+// spends energy and plays the intro; the run's counters; the report to the profile after a lost run.
+// Main thread only.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Singleton.h"
+
+namespace lr {
+class Animator;
+class VirtualCamera;
+}  // namespace lr
+
+enum class RunState { Lobby = 0, Verifying = 1, Intro = 2, Paused = 3, Running = 4, Over = 5 };
+
+class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager> {
+ public:
+  // Set by the scene. The lobby camera's priority stays below 200 so the follower takes over after the intro.
+  lr::Ref<lr::VirtualCamera> lobbyVC;
+  lr::Ref<lr::VirtualCamera> followerVC;
+  lr::Ref<lr::Animator> refereeAnimator;
+  lr::Ref<lr::Animator> lobbyVCAnimator;
+
+  // Distance run since a ticket was last placed; the forward step adds to it, ticket placement resets it.
+  float distanceSinceLastTicket = 0.0f;
+
+  RunState State() const { return _state; }
+  // Stores the state, then performs its entry effects, also when it equals the current one.
+  void SetState(RunState value);
+
+  int CurrentCollectedBalls() const { return _currentCollectedBalls; }
+  void SetCurrentCollectedBalls(int value);
+  int CurrentCollectedTickets() const { return _currentCollectedTickets; }
+  void SetCurrentCollectedTickets(int value);
+  float PassedDistance() const { return _passedDistance; }
+  void SetPassedDistance(float value) { _passedDistance = value; }
+
+  // Starts the play routine and returns at once.
+  void Play();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  float TimeToStart() const;
+  lr::Routine PlayRoutine();
+  void ReportRun();
+
+  int _currentCollectedBalls = 0;
+  int _currentCollectedTickets = 0;
+  float _passedDistance = 0.0f;
+  RunState _state = RunState::Lobby;
+  bool isInstance = false;  // a refused second copy reports nothing
+};
