@@ -81,9 +81,12 @@ WindowHost::WindowHost(Engine& e, const HostOptions& o, SDL_Window* w, void* c, 
     taps.Step(pointer.State());
     for (const Typing& t : typing) {
       if (t.Backspace) taps.Backspace();
+      else if (t.Key != EditKey::None) EditFocused(t.Key);
       else taps.Type(t.Text);
     }
     typing.clear();
+    // The renderer draws the caret of the field that has the focus.
+    InputField::SetFocused(taps.Focused());
   });
   renderSystem = engine.AddSystem(FramePhase::Render, [this](float) {
     SetCanvasScreenSizes(engine, drawable);
@@ -134,6 +137,7 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
         // Keys belong to the field while it has the focus: no key gestures for the pointer.
         if (event.key.keysym.sym == SDLK_BACKSPACE) typing.push_back({true, {}});
         else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) taps.ClearFocus();
+        else QueueFieldKey(event.key.keysym);
         return;
       }
       break;
@@ -144,6 +148,31 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       break;
   }
   pointer.HandleEvent(event);
+}
+
+// Editing keys and pasting for the focused field, in the order typed with the rest of the typing.
+void WindowHost::QueueFieldKey(const SDL_Keysym& key) {
+  if (key.sym == SDLK_v && (key.mod & KMOD_CTRL) != 0) {
+    if (char* pasted = SDL_GetClipboardText()) {
+      if (*pasted != '\0') typing.push_back({false, pasted});
+      SDL_free(pasted);
+    }
+    return;
+  }
+  EditKey edit = EditKey::None;
+  switch (key.sym) {
+    case SDLK_DELETE: edit = EditKey::Delete; break;
+    case SDLK_LEFT: edit = EditKey::Left; break;
+    case SDLK_RIGHT: edit = EditKey::Right; break;
+    case SDLK_HOME: edit = EditKey::Home; break;
+    case SDLK_END: edit = EditKey::End; break;
+    default: return;
+  }
+  typing.push_back({false, {}, edit});
+}
+
+void WindowHost::EditFocused(EditKey key) {
+  if (InputField* field = taps.Focused()) field->Edit(key);
 }
 
 void WindowHost::PumpEvents() {

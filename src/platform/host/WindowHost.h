@@ -13,8 +13,10 @@
 #include "platform/input/PointerInput.h"
 #include "platform/input/SdlPointer.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/ui/InputField.h"
 
 struct SDL_Window;
+struct SDL_Keysym;
 
 namespace lr {
 
@@ -53,6 +55,8 @@ class WindowHost : public Host {
              std::unique_ptr<GlRenderer> renderer);
   void PumpEvents();
   void HandleEvent(const SDL_Event& event);
+  void QueueFieldKey(const SDL_Keysym& key);
+  void EditFocused(EditKey key);
   void UpdateDrawableSize();
   void FollowScreenSaver();
   void FollowTextInput();
@@ -62,6 +66,7 @@ class WindowHost : public Host {
   struct Typing {
     bool Backspace = false;
     std::string Text;
+    EditKey Key = EditKey::None;  // caret keys and Delete for the focused field
   };
 
   Engine& engine;

@@ -150,6 +150,19 @@ void InputField::DeleteBackward() {
   SetCaretPosition(start);
 }
 
+void InputField::Edit(EditKey key) {
+  if (!_interactable || !IsActiveAndEnabled()) return;
+  switch (key) {
+    case EditKey::None: break;
+    case EditKey::Backspace: DeleteBackward(); break;
+    case EditKey::Delete: DeleteForward(); break;
+    case EditKey::Left: MoveCaretLeft(); break;
+    case EditKey::Right: MoveCaretRight(); break;
+    case EditKey::Home: SetCaretPosition(0); break;
+    case EditKey::End: SetCaretPosition(_text.size()); break;
+  }
+}
+
 void InputField::DeleteForward() {
   if (!_interactable || !IsActiveAndEnabled() || _caret >= _text.size()) return;
   std::size_t end = _caret + 1;

@@ -15,6 +15,9 @@
 
 namespace lr {
 
+// The editing keys a host hands to the focused field.
+enum class EditKey { None, Backspace, Delete, Left, Right, Home, End };
+
 class InputField : public Component {
  public:
   using ChangeListener = std::function<void(const std::string&)>;
@@ -39,16 +42,9 @@ class InputField : public Component {
   void SetTextLabel(Label* label);
 
   // Change listeners: run-time ones (RemoveAllChangeListeners takes them away) and those the scene set up.
-  // Game components pass themselves as the owner: the listener goes with them.
-  ListenerId AddChangeListener(const Object& owner, ChangeListener listener) {
-    return onValueChanged.Add(owner, std::move(listener));
-  }
   ListenerId AddChangeListener(ChangeListener listener) { return onValueChanged.Add(std::move(listener)); }
   ListenerId AddPersistentChangeListener(ChangeListener listener) {
     return onValueChanged.AddPersistent(std::move(listener));
-  }
-  ListenerId AddPersistentChangeListener(const Object& owner, ChangeListener listener) {
-    return onValueChanged.AddPersistent(owner, std::move(listener));
   }
   bool RemoveChangeListener(ListenerId id) { return onValueChanged.Remove(id); }
   void RemoveAllChangeListeners() { onValueChanged.RemoveAll(); }
@@ -71,6 +67,8 @@ class InputField : public Component {
   // The arrow keys: on screen, so in a right-to-left field Left moves towards the end of the text.
   void MoveCaretLeft() { MoveCaret(ShowsRightToLeft() ? 1 : -1); }
   void MoveCaretRight() { MoveCaret(ShowsRightToLeft() ? -1 : 1); }
+  // One editing key; ignored like typing while the field is not interactable or not shown.
+  void Edit(EditKey key);
   // Changes whenever the caret moves or the text changes, so a blinking caret can start each change shown.
   std::uint64_t CaretVersion() const { return _caretVersion; }
 

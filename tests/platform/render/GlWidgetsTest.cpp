@@ -6,7 +6,10 @@
 
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -96,6 +99,38 @@ GameObject& Widget(const char* name, GameObject& parent, Rect rect) {
   return o;
 }
 
+// SDL events as a person makes them: window coordinates count y down from the top.
+void PushMouse(WindowHost& host, Uint32 type, int x, int yUp) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(host.Window(), &w, &h);
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = h - 1 - yUp;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void PushText(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
 // A round play button: a disc with a white triangle, drawn by code.
 void RegisterPlayIcon() {
   Sprites::Register("test-play", {100, 100}, [](VectorPainter& p) {
@@ -162,10 +197,13 @@ TEST_F(GlWidgets, APhoneScreenOfPanelsIconsTextAndACaret) {
   InputField& input = field.AddComponent<InputField>();
   input.SetTextLabel(&fieldLabel);
   input.SetText("سامي");
-  InputField::SetFocused(&input);
 
-  auto shot = Shoot(engine, 720, 1280, "phone");
-  InputField::SetFocused(nullptr);
+  // A tap on the field gives it the focus (a press and a release before one frame make a tap).
+  auto shot = Shoot(engine, 720, 1280, "phone", [](WindowHost& host) {
+    PushMouse(host, SDL_MOUSEBUTTONDOWN, 360, 1125);
+    PushMouse(host, SDL_MOUSEBUTTONUP, 360, 1125);
+  });
+  EXPECT_EQ(InputField::Focused(), &input);
   Sprites::Remove("test-play");
   ASSERT_TRUE(shot);
   EXPECT_EQ(stats.Carets, 1);
@@ -276,6 +314,62 @@ TEST_F(GlWidgets, ThePortraitCanvasKeepsItsProportionsInAWideWindow) {
   EXPECT_EQ(UiHitTest({static_cast<float>(squareLeft + 5), 995}), button);
   EXPECT_EQ(UiHitTest({static_cast<float>(squareRight + 5), 995}), nullptr);
   EXPECT_EQ(UiHitTest({static_cast<float>(squareLeft - 5), 995}), nullptr);
+}
+
+TEST_F(GlWidgets, TypingCaretKeysAndPastingReachTheFocusedFieldInOrder) {
+  Engine engine;
+  GameObject& root = GameObject::Create("canvas");
+  root.AddComponent<Canvas>().SetReferenceResolution({400, 300});
+  GameObject& box = Widget("field", root, {50, 100, 300, 80});
+  box.AddComponent<Image>();
+  InputField& input = box.AddComponent<InputField>();
+  input.SetCharacterLimit(8);
+  GameObject& shown = Widget("text", box, {10, 0, 280, 80});
+  RtlLabel& label = shown.AddComponent<RtlLabel>();
+  label.SetFontSize(36);
+  input.SetTextLabel(&label);
+
+  HostOptions options;
+  options.Kind = HostKind::Window;
+  options.WindowWidth = 400;
+  options.WindowHeight = 300;
+  options.FixedFrameTime = true;
+  std::string why;
+  auto host = WindowHost::Open(engine, options, why);
+  ASSERT_TRUE(host) << why;
+  KeepGlDriversLoaded();
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) host->Frame();
+  };
+  PushMouse(*host, SDL_MOUSEBUTTONDOWN, 200, 140);
+  frames(1);
+  PushMouse(*host, SDL_MOUSEBUTTONUP, 200, 140);
+  frames(2);
+  ASSERT_EQ(InputField::Focused(), &input);
+
+  PushText("سام");
+  PushKey(SDLK_RIGHT);  // on screen: towards the start of right-to-left text, before "م"
+  ASSERT_EQ(SDL_SetClipboardText("ي\n😀"), 0) << SDL_GetError();
+  PushKey(SDLK_v, KMOD_LCTRL);
+  frames(2);
+  // The line break of the paste is left out; everything went in where the caret stood, in order.
+  EXPECT_EQ(input.Text(), "ساي😀م");
+  EXPECT_EQ(input.CaretPosition(), std::string("ساي😀").size());
+
+  PushKey(SDLK_HOME);
+  PushKey(SDLK_DELETE);
+  PushKey(SDLK_END);
+  PushKey(SDLK_BACKSPACE);
+  PushText("abcdefgh");  // three characters are left, so five more fit the limit of eight
+  frames(2);
+  EXPECT_EQ(input.Text(), "اي😀abcde");
+  EXPECT_EQ(host->GetRenderer().LastFrame().Carets, 1);
+
+  // Return drops the focus, and the caret goes with it.
+  PushKey(SDLK_RETURN);
+  frames(2);
+  EXPECT_EQ(InputField::Focused(), nullptr);
+  EXPECT_EQ(host->GetRenderer().LastFrame().Carets, 0);
 }
 
 }  // namespace
