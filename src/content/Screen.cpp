@@ -67,8 +67,6 @@ class ReferenceRect : public lr::Component {
   lr::Vec2 offset{0.0f, 0.0f};
   // About the rectangle's centre (animations).
   float scale = 1.0f;
-  // The automatic sizing range of a label on the same object, in reference pixels; 0: not touched.
-  float fontMax = 0.0f;
   // Children stacked from the top, `gap` apart, moved up by `scroll`; those not wholly inside are hidden.
   bool stackChildren = false;
   float gap = 0.0f;
@@ -76,51 +74,57 @@ class ReferenceRect : public lr::Component {
   float contentHeight = 0.0f;
 };
 
-// Lays out the tree under its canvas once a frame, after the animations and tweens of the frame.
+// Lays out the tree under its canvas once a frame, after the animations and tweens of the frame. The
+// canvas is given a reference resolution of the window's proportions whose shorter side (relative to the
+// portrait frame) matches the frame: canvas units are then reference units, the frame sits centred in it,
+// and full-screen backdrops still reach the window's edges.
 class ScreenLayout : public lr::Component {
  public:
   void OnStart() override { LayOut(); }
   void OnLateUpdate() override { LayOut(); }
 
   void LayOut() {
-    const auto* canvas = GetComponent<lr::Canvas>();
+    auto* canvas = GetComponent<lr::Canvas>();
     if (!canvas) return;
     const lr::Vec2 size = canvas->ScreenSize();
+    if (size.x <= 0 || size.y <= 0) return;
     const float s = std::min(size.x / ScreenReferenceWidth, size.y / ScreenReferenceHeight);
-    const Rect screen{0, 0, size.x, size.y};
-    for (Transform* child : GetTransform().Children()) Place(child->Owner(), screen, s);
+    const lr::Vec2 units{size.x / s, size.y / s};
+    if (canvas->ReferenceResolution() != units) canvas->SetReferenceResolution(units, lr::CanvasScaleMode::Fit);
+    const Rect whole{0, 0, units.x, units.y};
+    for (Transform* child : GetTransform().Children()) Place(child->Owner(), whole);
   }
 
  private:
-  static void Place(GameObject& object, const Rect& parentRect, float s) {
+  // Rectangles here are in canvas units.
+  static void Place(GameObject& object, const Rect& parentRect) {
     auto* rr = object.GetComponent<ReferenceRect>();
     auto* ui = object.GetComponent<lr::UiRect>();
+    Rect own = parentRect;
+    if (ui && ui->FillsParent()) own = {0, 0, parentRect.width, parentRect.height};
     if (rr && ui) {
       Rect r;
       if (rr->frame) {
-        const float w = ScreenReferenceWidth * s, h = ScreenReferenceHeight * s;
-        r = {(parentRect.width - w) * 0.5f, (parentRect.height - h) * 0.5f, w, h};
+        r = {(parentRect.width - ScreenReferenceWidth) * 0.5f, (parentRect.height - ScreenReferenceHeight) * 0.5f,
+             ScreenReferenceWidth, ScreenReferenceHeight};
       } else {
         // The transform's local position takes part too, so a positional shake of it shows.
         const lr::Vec3 moved = object.GetTransform().LocalPosition();
-        r = {(rr->reference.x + rr->offset.x + moved.x) * s, (rr->reference.y + rr->offset.y + moved.y) * s,
-             rr->reference.width * s, rr->reference.height * s};
+        r = {rr->reference.x + rr->offset.x + moved.x, rr->reference.y + rr->offset.y + moved.y, rr->reference.width,
+             rr->reference.height};
       }
       if (rr->scale != 1.0f) {
         const float w = r.width * rr->scale, h = r.height * rr->scale;
         r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
       }
       ui->SetLocalRect(r);
-      if (rr->fontMax > 0.0f)
-        if (auto* label = object.GetComponent<lr::Label>(); label && label->AutoSize())
-          label->SetAutoSizeRange(std::min(14.0f, rr->fontMax * s), rr->fontMax * s);
+      own = r;
     }
-    if (rr && rr->stackChildren) Stack(*rr, s);
-    const Rect own = lr::UiScreenRect(object, parentRect);
-    for (Transform* child : object.GetTransform().Children()) Place(child->Owner(), own, s);
+    if (rr && rr->stackChildren) Stack(*rr);
+    for (Transform* child : object.GetTransform().Children()) Place(child->Owner(), own);
   }
 
-  static void Stack(ReferenceRect& list, float) {
+  static void Stack(ReferenceRect& list) {
     float top = list.reference.height + list.scroll;
     float content = 0.0f;
     for (Transform* child : list.GetTransform().Children()) {
@@ -206,7 +210,6 @@ template <class L = lr::RtlLabel>
 L& Words(Transform& parent, const std::string& name, Rect reference, const std::string& text, float fontMax,
          Colour colour = Text, lr::HorizontalAlign align = lr::HorizontalAlign::Center) {
   GameObject& object = Node(name, parent, reference);
-  object.GetComponent<ReferenceRect>()->fontMax = fontMax;
   auto& label = object.AddComponent<L>();
   label.SetText(text);
   label.SetColour(colour);

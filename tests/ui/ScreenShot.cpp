@@ -2,7 +2,7 @@
 // sample values, shows one panel (and optionally a message) and saves a screenshot.
 //   lr_ui_screenshot PANEL [message] --screenshot PATH [--size WxH]
 // PANEL is a panel name (Lobby, GamePlay, AndroidLogIn, Waiting, PlayerId, AppleLogIn, LeaderBoard);
-// "message" puts the pause question up over it. Run it under a virtual display (xvfb-run).
+// "message" puts the pause question up over it, "unlimited" shows the energy as unlimited. Run it under a virtual display (xvfb-run).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool message = args.size() > 1 && args[1] == "message";
+  // The look of unlimited energy, as the energy display writes it.
+  const bool unlimited = args.size() > 1 && args[1] == "unlimited";
 
   lr::test::TempDir data;
   lr::Device::Install({data.Path()});
@@ -80,6 +82,12 @@ int main(int argc, char** argv) {
       row.GetComponent<LeaderBoardItem>()->Initiate(n++, nick, balls);
     }
   }
+  if (unlimited)
+    for (const auto& label : ui.playerEnergyLabels) {
+      label->SetText("\u221e");
+      label->SetAutoSize(false);
+      label->SetFontSize(100);
+    }
   if (message) MassageBoxManager::Instance()->ShowGamePausedDialogue();
   const int status = host->Run();
   host.reset();
