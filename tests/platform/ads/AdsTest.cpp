@@ -207,14 +207,17 @@ TEST_P(AdShow, CoversTheGameAndReportsInOrder) {
     ASSERT_TRUE(FramesUntil(engine, [&] { return !heard.All().empty() && heard.All().back().What == "closed"; }));
     EXPECT_GE(engine.UnscaledTime() - shownAt, 2.0);
   } else {
-    engine.RunFrames(40, kFrame);  // long after the countdown: the ad waits for its close button
-    EXPECT_TRUE(AdNetwork::IsShowingAd());
     GameObject* overlay = nullptr;
     for (GameObject* o : engine.PersistentScene().RootObjects())
       if (o->GetComponent<AdOverlay>()) overlay = o;
     ASSERT_NE(overlay, nullptr);
     Button* close = overlay->GetComponent<AdOverlay>()->CloseButton();
     ASSERT_NE(close, nullptr);
+    engine.RunFrames(4, kFrame);
+    EXPECT_FALSE(close->GetGameObject().ActiveInHierarchy()) << "no way out while the ad plays";
+    EXPECT_FALSE(close->Tap());
+    engine.RunFrames(40, kFrame);  // long after the countdown: the ad waits for its close button
+    EXPECT_TRUE(AdNetwork::IsShowingAd());
     EXPECT_TRUE(close->Tap());
     engine.Frame(kFrame);
   }

@@ -1,5 +1,5 @@
 // The full-screen ad as a window shows it, drawn by the GL renderer on a virtual X display: it covers the
-// game entirely, its card sits in the middle, and its close button is drawn only once the ad has played.
+// game entirely, its card sits in the middle, and its close button is drawn once the ad has played.
 // LR_KEEP_AD_SHOTS=<folder> keeps the pictures.
 #include <gtest/gtest.h>
 
@@ -95,28 +95,24 @@ class GlAdOverlay : public ::testing::Test {
   static inline std::string startError;
 };
 
-TEST_F(GlAdOverlay, TheAdCoversTheGameAndShowsItsCloseButtonOnlyWhenItHasPlayed) {
-  // The card: as wide as 86% of this window, in the middle; the close button at the top right.
+TEST_F(GlAdOverlay, TheAdCoversTheGameWithItsCardAndItsCloseButton) {
+  // The card: as wide as 86% of this window, in the middle; the close button at the top right, drawn
+  // once the ad has played (the headless tests check that it is hidden before).
   const int cardLeft = static_cast<int>(kWidth * 0.07f);
   const Rgb cardInk{252, 247, 234};
   const int closeX = 330, closeY = 893;
 
-  const auto playing = Shoot(10.0, 4, "playing");
-  ASSERT_TRUE(playing);
+  const auto shot = Shoot(0.02, 6, "played");
+  ASSERT_TRUE(shot);
   for (auto [x, y] : {std::pair{8, 8}, {kWidth - 8, kHeight / 2}, {kWidth / 2, 20}}) {
-    const Rgb c = At(*playing, x, y);
+    const Rgb c = At(*shot, x, y);
     EXPECT_LT(c.g, 60) << "the game shows through at " << x << "," << y << ": " << Describe(c);
   }
-  const Rgb card = At(*playing, cardLeft + 30, kHeight / 2);
+  const Rgb card = At(*shot, cardLeft + 30, kHeight / 2);
   EXPECT_NEAR(card.r, cardInk.r, 6) << Describe(card);
   EXPECT_NEAR(card.g, cardInk.g, 6) << Describe(card);
   EXPECT_NEAR(card.b, cardInk.b, 6) << Describe(card);
-  const Rgb noClose = At(*playing, closeX, closeY);
-  EXPECT_LT(noClose.r, 60) << "no close button while the ad plays: " << Describe(noClose);
-
-  const auto played = Shoot(0.02, 6, "played");
-  ASSERT_TRUE(played);
-  const Rgb close = At(*played, closeX, closeY);
+  const Rgb close = At(*shot, closeX, closeY);
   EXPECT_GT(close.r, 200) << Describe(close);
   EXPECT_LT(close.g, 130) << Describe(close);
 }
