@@ -232,7 +232,10 @@ ApiResponse Api::Update(std::string_view body) {
     BoardChanged();  // whether a failed commit left anything behind is the database's to know
     throw;
   }
-  if (outcome == UpdateOutcome::Updated) BoardChanged();
+  if (outcome == UpdateOutcome::Updated) {
+    const std::int32_t balls = std::max({stored->Balls, sent.Record->Balls, std::int32_t{0}});
+    if (MayMoveBoard(stored->Id, balls)) BoardChanged();
+  }
   if (outcome == UpdateOutcome::UnknownPlayer) return Error(404, "unknown player");
   return {200, "{\"ok\":true}", {}};
 }
@@ -286,9 +289,16 @@ std::string Api::LeaderboardJson() {
   lock.unlock();
 
   std::string json;
+  std::vector<std::int64_t> ids;
+  std::int32_t minBalls = 0;
+  bool full = false;
   try {
     std::vector<GameData::PlayerData> rows;
-    for (const PlayerRecord& record : store.Leaderboard(options.LeaderboardSize)) {
+    const std::vector<PlayerRecord> records = store.Leaderboard(options.LeaderboardSize);
+    full = records.size() >= static_cast<std::size_t>(options.LeaderboardSize);
+    for (const PlayerRecord& record : records) {
+      ids.push_back(record.Id);
+      minBalls = record.Balls;  // best first: the last row has the fewest
       GameData::PlayerData row = ToWire(record);
       // A PlayerId is the key a login or an update needs; energy is nobody else's business either.
       row.PlayerId.reset();
@@ -315,10 +325,24 @@ std::string Api::LeaderboardJson() {
     board = answer;
     boardReadAt = generation;
     boardTime = Clock::now();
+    std::sort(ids.begin(), ids.end());
+    boardIds = std::move(ids);
+    boardMinBalls = minBalls;
+    boardFull = full;
   }
   lock.unlock();
   boardReady.notify_all();
   return *answer;
+}
+
+bool Api::MayMoveBoard(std::int64_t playerId, std::int32_t balls) {
+  // Ball totals never fall, so the fewest balls on a full board never fall either: a player outside the
+  // current board whose total stays below that cannot enter it, now or after any other update, and their
+  // row is on nobody's board. Anything else, or no current board to judge by, counts as a change.
+  std::lock_guard lock(boardMutex);
+  if (!board || boardReadAt != boardGeneration.load(std::memory_order_acquire) || !boardFull) return true;
+  if (balls >= boardMinBalls) return true;
+  return std::binary_search(boardIds.begin(), boardIds.end(), playerId);
 }
 
 ApiResponse Api::MetricsText() {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backend/server/Metrics.h"
 #include "backend/server/RateLimiter.h"
@@ -83,6 +84,9 @@ class Api {
   std::string LeaderboardJson();
   // After a change that can move or alter a leaderboard row has been stored, and before it is answered.
   void BoardChanged() { boardGeneration.fetch_add(1, std::memory_order_acq_rel); }
+  // Whether a stored update of this player (the store's row number), now holding `balls`, can change what a
+  // leaderboard shows; false only when the current kept answer proves that it cannot.
+  bool MayMoveBoard(std::int64_t playerId, std::int32_t balls);
 
   ApiResponse Refuse(Refusal reason);
 
@@ -105,6 +109,11 @@ class Api {
   std::uint64_t boardReadAt = 0;
   std::chrono::steady_clock::time_point boardTime;
   bool boardReading = false;
+  // Of the kept answer: its players' row numbers (sorted), the balls of its last row, and whether it holds
+  // leaderboard_size rows (a shorter board takes anyone in).
+  std::vector<std::int64_t> boardIds;
+  std::int32_t boardMinBalls = 0;
+  bool boardFull = false;
   std::uint64_t boardReadingAt = 0;
 };
 

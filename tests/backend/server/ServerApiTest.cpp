@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -409,6 +411,86 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
     last = *bucket;
   }
   EXPECT_GT(Sample(text, R"(lanerunner_request_duration_seconds_sum{endpoint="update"})").value_or(0), 0);
+}
+
+// Counts the leaderboard reads that reach the real store.
+class CountingStore : public Store {
+ public:
+  explicit CountingStore(std::unique_ptr<Store> real) : inner(std::move(real)) {}
+  std::atomic<int> BoardReads{0};
+
+  std::optional<PlayerRecord> FindPlayer(std::string_view id) override { return inner->FindPlayer(id); }
+  RegisterOutcome Register(std::string_view id, std::string_view nick, std::int32_t energy) override {
+    return inner->Register(id, nick, energy);
+  }
+  UpdateOutcome ApplyUpdate(const ProfileUpdate& u) override { return inner->ApplyUpdate(u); }
+  std::vector<PlayerRecord> Leaderboard(int limit) override {
+    ++BoardReads;
+    return inner->Leaderboard(limit);
+  }
+  std::vector<PlayerRecord> ListPlayers(int offset, int limit) override { return inner->ListPlayers(offset, limit); }
+  bool SetEnergy(std::string_view id, std::int32_t e) override { return inner->SetEnergy(id, e); }
+  bool SetUnlimitedEnergy(std::string_view id, bool u) override { return inner->SetUnlimitedEnergy(id, u); }
+  std::map<std::string, std::string> Tuning() override { return inner->Tuning(); }
+  void SetTuning(std::string_view k, std::string_view v) override { inner->SetTuning(k, v); }
+  void SeedTuning(const std::map<std::string, std::string>& d) override { inner->SeedTuning(d); }
+
+ private:
+  std::unique_ptr<Store> inner;
+};
+
+// Updates of players far below a full board cannot change it, so the kept answer stays; every update that
+// could change a row is seen at once by the next call (the cache is kept long here, so only a change
+// makes the server read again).
+TEST(ServerLeaderboardCacheTest, OnlyUpdatesThatCanChangeTheBoardReadItAgain) {
+  TempDir dir;
+  auto counting = std::make_unique<CountingStore>(OpenSqliteStore((dir.Path() / "s.sqlite").string()));
+  CountingStore& store = *counting;
+  TestServerOptions options;
+  options.LeaderboardSize = 3;
+  options.LeaderboardMaxAge = std::chrono::milliseconds(60000);
+  options.CustomStore = std::move(counting);
+  TestServer server(std::move(options));
+  HttpsClient client(server.CaFile());
+  auto update = [&](const std::string& id, int balls, int tickets) {
+    return client.Post(server.Url("/api/Game/Update"), UpdateBody(Update(id, 5, balls, tickets))).Status;
+  };
+  auto board = [&] {
+    const HttpAnswer answer = client.Post(server.Url("/api/Player/GetLeaderBoard"), kFetchBody);
+    std::vector<std::string> rows;
+    for (const GameData::PlayerData& p : GameData::ReadPlayerList(answer.Body).Record.value_or(std::vector<GameData::PlayerData>{}))
+      rows.push_back(p.NickName.value_or("") + ":" + std::to_string(p.Balls) + ":" + std::to_string(p.Tickets));
+    return rows;
+  };
+  for (const auto& [id, balls] : std::vector<std::pair<std::string, int>>{{"a", 90}, {"b", 60}, {"c", 40}, {"d", 10}, {"e", 5}}) {
+    ASSERT_EQ(store.Register(id, "N" + id, 5), RegisterOutcome::Registered);
+    ASSERT_EQ(store.ApplyUpdate({id, 5, balls, 0}), UpdateOutcome::Updated);
+  }
+  ASSERT_EQ(board(), (std::vector<std::string>{"Na:90:0", "Nb:60:0", "Nc:40:0"}));
+
+  struct Step {
+    std::string What;
+    std::string Id;
+    int Balls, Tickets;
+    bool ReadsAgain;
+    std::vector<std::string> Board;
+  };
+  const std::vector<Step> steps = {
+      {"below the board", "d", 39, 1, false, {"Na:90:0", "Nb:60:0", "Nc:40:0"}},
+      {"below it again, lower total sent", "e", 1, 2, false, {"Na:90:0", "Nb:60:0", "Nc:40:0"}},
+      {"tickets of a player on the board", "c", 40, 3, true, {"Na:90:0", "Nb:60:0", "Nc:40:3"}},
+      {"level with the last row", "e", 40, 0, true, {"Na:90:0", "Nb:60:0", "Nc:40:3"}},
+      {"into the board", "d", 70, 0, true, {"Na:90:0", "Nd:70:1", "Nb:60:0"}},
+      {"below the new last row", "c", 45, 0, false, {"Na:90:0", "Nd:70:1", "Nb:60:0"}},
+      {"past the top", "e", 95, 0, true, {"Ne:95:2", "Na:90:0", "Nd:70:1"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    const int readsBefore = store.BoardReads.load();
+    ASSERT_EQ(update(step.Id, step.Balls, step.Tickets), 200);
+    EXPECT_EQ(board(), step.Board);
+    EXPECT_EQ(store.BoardReads.load() - readsBefore, step.ReadsAgain ? 1 : 0);
+  }
 }
 
 // Every kind of bad request, each answered with its status while the store stays exactly as it was.

@@ -19,6 +19,7 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   ApiOptions apiOptions;
   apiOptions.StartingEnergy = options.StartingEnergy;
   apiOptions.LeaderboardSize = options.LeaderboardSize;
+  apiOptions.LeaderboardMaxAge = options.LeaderboardMaxAge;
   apiOptions.NickNameMax = options.NickNameMax;
   apiOptions.EnergyPerHour = options.EnergyPerHour;
   apiOptions.BallsPerUpdate = options.BallsPerUpdate;

@@ -22,6 +22,7 @@ struct TestServerOptions {
   std::size_t BodyLimit = 4096;
   std::chrono::milliseconds ReadTimeout{10000};
   int LeaderboardSize = 100;
+  std::chrono::milliseconds LeaderboardMaxAge{1000};
   int NickNameMax = 32;
   std::int32_t StartingEnergy = 5;
   int EnergyPerHour = 60;
