@@ -57,11 +57,18 @@ void MassageBoxManager::OnStart() {
   if (isInstance) lr::KeepAcrossSceneLoads(GetGameObject());
 }
 
-void MassageBoxManager::ShowNickNameIsTakenDialogue() { Show(NickNameIsTakenText, LoadEntryScene, QuitGame, false); }
+void MassageBoxManager::ShowNickNameIsTakenDialogue() {
+  shownMessage = "ShowNickNameIsTakenDialogue";
+  Show(NickNameIsTakenText, LoadEntryScene, QuitGame, false);
+}
 
-void MassageBoxManager::ShowConnectionErrorDialogue() { Show(ConnectionErrorText, LoadEntryScene, QuitGame, false); }
+void MassageBoxManager::ShowConnectionErrorDialogue() {
+  shownMessage = "ShowConnectionErrorDialogue";
+  Show(ConnectionErrorText, LoadEntryScene, QuitGame, false);
+}
 
 void MassageBoxManager::ShowGamePausedDialogue() {
+  shownMessage = "ShowGamePausedDialogue";
   Show(
       GamePausedText,
       [] {
@@ -70,9 +77,13 @@ void MassageBoxManager::ShowGamePausedDialogue() {
       LoadRunScene, false);
 }
 
-void MassageBoxManager::ShowGameOverDialogue() { Show(GameOverText, LoadRunScene, nullptr, true); }
+void MassageBoxManager::ShowGameOverDialogue() {
+  shownMessage = "ShowGameOverDialogue";
+  Show(GameOverText, LoadRunScene, nullptr, true);
+}
 
 void MassageBoxManager::ShowNoEnoughEnergyDialouge() {
+  shownMessage = "ShowNoEnoughEnergyDialouge";
   Show(NoEnoughEnergyText, [this] { ShowRewardEnergyVideo(); }, QuitGame, false);
 }
 

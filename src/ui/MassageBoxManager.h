@@ -24,6 +24,8 @@ class MassageBoxManager : public lr::Component, public lr::DestroyingSingleton<M
 
   // True from a message's Show until one of its buttons is tapped.
   bool IsShowingMassageBox() const { return _isShowingMassageBox; }
+  // The operation that put up the message shown now ("ShowGameOverDialogue"), empty when none is shown.
+  std::string ShownMessage() const { return _isShowingMassageBox ? shownMessage : std::string(); }
 
   void ShowNickNameIsTakenDialogue();
   void ShowConnectionErrorDialogue();
@@ -43,5 +45,6 @@ class MassageBoxManager : public lr::Component, public lr::DestroyingSingleton<M
   void Hide();
 
   bool _isShowingMassageBox = false;
+  std::string shownMessage;
   bool isInstance = false;
 };

@@ -24,7 +24,7 @@ struct Peek : lr::Component {
 enum class Outcome { Running, RunSceneLoads, EntrySceneLoads, Quits, LobbyBack, Nothing };
 
 struct MessageCase {
-  const char* what;
+  const char* what;  // also the operation's name, as ShownMessage gives it
   std::function<void(MassageBoxManager&)> show;
   std::string text;
   bool info;
@@ -34,16 +34,16 @@ struct MessageCase {
 
 const std::vector<MessageCase>& Messages() {
   static const std::vector<MessageCase> cases{
-      {"nickname taken", [](MassageBoxManager& m) { m.ShowNickNameIsTakenDialogue(); },
+      {"ShowNickNameIsTakenDialogue", [](MassageBoxManager& m) { m.ShowNickNameIsTakenDialogue(); },
        "اسم المستخدم هذا قد تم أخذه مسبقًا\nهل ترغب بالمحاولة مجددًا؟", false, Outcome::EntrySceneLoads,
        Outcome::Quits},
-      {"connection error", [](MassageBoxManager& m) { m.ShowConnectionErrorDialogue(); },
+      {"ShowConnectionErrorDialogue", [](MassageBoxManager& m) { m.ShowConnectionErrorDialogue(); },
        "خطأ أثناء الاتصال بالشبكة\nهل ترغب بإعادة تشغيل اللعبة؟", false, Outcome::EntrySceneLoads, Outcome::Quits},
-      {"paused", [](MassageBoxManager& m) { m.ShowGamePausedDialogue(); }, "إيقاف مؤقت\nهل ترغب بالمتابعة؟", false,
+      {"ShowGamePausedDialogue", [](MassageBoxManager& m) { m.ShowGamePausedDialogue(); }, "إيقاف مؤقت\nهل ترغب بالمتابعة؟", false,
        Outcome::Running, Outcome::RunSceneLoads},
-      {"game over", [](MassageBoxManager& m) { m.ShowGameOverDialogue(); },
+      {"ShowGameOverDialogue", [](MassageBoxManager& m) { m.ShowGameOverDialogue(); },
        "خسرت اللعبة\n هل تريد العودة لشاشة البدء", true, Outcome::RunSceneLoads, Outcome::Nothing},
-      {"no energy", [](MassageBoxManager& m) { m.ShowNoEnoughEnergyDialouge(); },
+      {"ShowNoEnoughEnergyDialouge", [](MassageBoxManager& m) { m.ShowNoEnoughEnergyDialouge(); },
        "لا تملك طاقة كافية\nهل ترغب بمشاهدة إعلان للحصول على مزيد من الطاقة؟", false, Outcome::LobbyBack,
        Outcome::Quits},
   };
@@ -105,6 +105,7 @@ TEST(Messages, EachShowsItsTextAndButtons) {
     EXPECT_FALSE(box.IsShowingMassageBox());
     c.show(box);
     EXPECT_TRUE(box.IsShowingMassageBox());
+    EXPECT_EQ(box.ShownMessage(), c.what);
     EXPECT_EQ(box.contentRTL->Text(), c.text);
     EXPECT_TRUE(world.Shown(box.backgroundAnimator.Get()));
     EXPECT_TRUE(world.Shown(box.BoxAnimator.Get()));
@@ -127,6 +128,7 @@ TEST(Messages, ATapTakesTheBoxDownRunsTheActionThenPlaysTheTapSound) {
       lr::Button* button = c.info ? box.okButton.Get() : accept ? box.acceptButton.Get() : box.rejectButton.Get();
       ASSERT_TRUE(button->Tap());
       EXPECT_FALSE(box.IsShowingMassageBox());
+      EXPECT_EQ(box.ShownMessage(), "");
       EXPECT_FALSE(world.Shown(box.backgroundAnimator.Get()));
       EXPECT_FALSE(world.Shown(box.BoxAnimator.Get()));
       for (lr::Button* b : {box.acceptButton.Get(), box.rejectButton.Get(), box.okButton.Get()})

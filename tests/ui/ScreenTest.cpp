@@ -9,6 +9,7 @@
 #include "run/RunManager.h"
 #include "run/Settings.h"
 #include "session/GameManager.h"
+#include "content/Screen.h"
 #include "ui/UiWorld.h"
 
 namespace {
@@ -259,6 +260,36 @@ TEST(TapHandlers, PauseResumeRestartQuitWebSiteAndSignIn) {
   EXPECT_FALSE(lr::Application::QuitRequested());
   ui.QuitGame();
   EXPECT_TRUE(lr::Application::QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SecondCopies, AScreenMessageBoxOrSoundPlayerBuiltAgainGivesWayToTheFirst) {
+  UiWorld world;
+  world.Frames(1);
+  UI_Manager* ui = UI_Manager::Instance();
+  MassageBoxManager* box = MassageBoxManager::Instance();
+  AudioManager* audio = AudioManager::Instance();
+  lr::GameObject *screen2 = nullptr, *box2 = nullptr, *audio2 = nullptr;
+  world.engine.Construct([&] {
+    audio2 = &BuildAudioManager(world.audio).GetGameObject();
+    box2 = &BuildMessageBox();
+    screen2 = &BuildScreen();
+  });
+  for (lr::GameObject* copy : {screen2, box2, audio2}) EXPECT_TRUE(copy->IsDestroying()) << copy->Name();
+  world.Frames(2);
+  EXPECT_EQ(UI_Manager::Instance(), ui);
+  EXPECT_EQ(MassageBoxManager::Instance(), box);
+  EXPECT_EQ(AudioManager::Instance(), audio);
+  // The first ones were kept across scene loads before their first frame.
+  for (lr::Component* first : std::initializer_list<lr::Component*>{ui, box, audio})
+    EXPECT_EQ(&first->GetGameObject().GetScene(), &world.engine.PersistentScene());
+  // Still working: the screen's panels and the kept sources.
+  ui->ActivateLobbyPanel();
+  EXPECT_EQ(world.ShownPanels(), std::vector<std::string>{"Lobby"});
+  EXPECT_GT(audio->GetLength(ClipName::Referee), 0.0f);
 }
 
 }  // namespace
