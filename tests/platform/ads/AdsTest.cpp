@@ -218,6 +218,9 @@ TEST_P(AdShow, CoversTheGameAndReportsInOrder) {
     EXPECT_FALSE(close->Tap());
     engine.RunFrames(40, kFrame);  // long after the countdown: the ad waits for its close button
     EXPECT_TRUE(AdNetwork::IsShowingAd());
+    // A tap where the close button is drawn lands on it, above everything else.
+    const Rect r = UiScreenRect(close->GetGameObject());
+    EXPECT_EQ(UiHitTest(Vec2{r.x + r.width / 2, r.y + r.height / 2}), close);
     EXPECT_TRUE(close->Tap());
     engine.Frame(kFrame);
   }
