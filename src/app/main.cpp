@@ -1,27 +1,61 @@
-// The game's entry point: picks a host and runs. For now that is the headless engine demo.
+// The game's entry point: reads the game's settings, picks a host (a window when there is a display,
+// headless otherwise), registers the scenes and templates and starts the entry scene.
 #include <cstdio>
-#include <vector>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "GameData/ENC_DEC.h"
-#include "app/Demo.h"
 #include "app/GameConfig.h"
-#include "platform/net/HttpClient.h"
-#include "session/ConnectionManager.h"
+#include "app/HeadlessStartup.h"
+#include "content/Collectibles.h"
+#include "content/EntryScene.h"
+#include "content/MainScene.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/host/Host.h"
-#include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/host/Host.h"
+#include "platform/net/HttpClient.h"
+#include "session/ConnectionManager.h"
+
+namespace {
+
+// Exit codes (README): the run ended as it should, the start-up did not reach the lobby in time, a bad
+// argument or no window where one was asked for, the backend could not be used.
+constexpr int kDone = 0;
+constexpr int kNotFinished = 1;
+constexpr int kBadArguments = 2;
+constexpr int kBackendFailed = 3;
+
+// Points the backend client at the configured backend; false (with a line saying why) when there is none.
+bool ConfigureBackend() {
+  std::string error;
+  const auto config = lr::app::LoadGameConfig(lr::app::DefaultGameConfigPath(), error);
+  if (!config) {
+    std::fprintf(stderr, "%s; playing without a backend\n", error.c_str());
+    return false;
+  }
+  try {
+    GameData::ENC_DEC::Configure(config->PayloadKey, config->PayloadIv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "game settings: %s; playing without a backend\n", e.what());
+    return false;
+  }
+  if (!config->CaFile.empty()) lr::HttpClient::SetDefaultCaFile(config->CaFile);
+  lr::ConnectionManager::ServerUrl = config->BackendUrl;
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   lr::HostOptions hostOptions;
-  hostOptions.PaceToRealTime = true;  // headless frames follow real time, so real-time waits line up
   if (std::string error = lr::TakeHostArguments(args, hostOptions); !error.empty()) {
     std::fprintf(stderr, "%s (try --help)\n", error.c_str());
-    return 2;
+    return kBadArguments;
   }
   bool offline = false;
   for (const std::string& arg : args) {
@@ -29,57 +63,53 @@ int main(int argc, char** argv) {
       offline = true;
     } else if (arg == "--help") {
       std::printf("usage: lanerunner [--offline] %s\n", lr::HostArgumentsUsage());
-      return 0;
+      return kDone;
     } else {
       std::fprintf(stderr, "unknown argument: %s (try --help)\n", arg.c_str());
-      return 2;
+      return kBadArguments;
     }
   }
+  // Without a backend the game meets what a phone without network meets: the connection-error message.
+  if (!offline) ConfigureBackend();
 
-  bool online = false;
-  if (!offline) {
-    std::string error;
-    if (auto config = lr::app::LoadGameConfig(lr::app::DefaultGameConfigPath(), error)) {
-      try {
-        GameData::ENC_DEC::Configure(config->PayloadKey, config->PayloadIv);
-        if (!config->CaFile.empty()) lr::HttpClient::SetDefaultCaFile(config->CaFile);
-        lr::ConnectionManager::ServerUrl = config->BackendUrl;
-        online = true;
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "game settings: %s; playing offline\n", e.what());
-      }
-    } else {
-      std::fprintf(stderr, "%s; playing offline\n", error.c_str());
-    }
-  }
-
-  lr::Device::Install({});
   lr::Engine engine;
   std::unique_ptr<lr::Host> host = lr::CreateHost(engine, hostOptions);
-  if (!host) return 2;
+  if (!host) return kBadArguments;
   const bool windowed = std::string(host->Name()) != "headless";
-  if (!windowed && hostOptions.MaxFrames == 0) {
-    // Nobody watches a headless run: it ends after two minutes of frames whatever happens.
-    engine.AddSystem(lr::FramePhase::Render, [&engine](float) {
-      if (engine.FrameCount() < 120 * engine.TargetFrameRate()) return;
-      std::fprintf(stderr, "the headless run took too long; stopping\n");
-      engine.RequestQuit();
-    });
-  }
+  lr::Device::Install({.OpenUrlsInBrowser = windowed});
 
   // Real sound in a window; headless keeps time on the silent device.
   std::shared_ptr<lr::AudioDevice> audio =
       lr::OpenAudioDevice(windowed ? lr::AudioBackend::Automatic : lr::AudioBackend::Null);
   lr::AttachAudioDevice(engine, audio);
 
-  lr::demo::RegisterDemo({online, !windowed, audio});
-  engine.LoadSceneAsync("Main");
+  RegisterCollectibleTemplates();
+  RegisterMainScene();
+  RegisterEntryScene(audio);
+
+  // Nobody drives a headless run without a frame limit: it plays the start-up to the lobby and ends.
+  std::unique_ptr<HeadlessStartup> startup;
+  if (!windowed && hostOptions.MaxFrames == 0) startup = std::make_unique<HeadlessStartup>(engine);
+
+  engine.LoadSceneAsync("Entry");
   const int hostStatus = host->Run();
-  const bool done = lr::demo::DemoFinished();
-  std::printf("demo %s after %lld frames (%.2f s of game time)\n", done ? "finished" : "did not finish",
-              engine.FrameCount(), engine.GameTime());
+  std::printf("played %lld frames (%.2f s of game time)\n", engine.FrameCount(), engine.GameTime());
+  const std::optional<StartupOutcome> outcome =
+      startup ? std::optional(startup->Outcome()) : std::optional<StartupOutcome>();
+  startup.reset();
   host.reset();
   if (hostStatus != 0) return hostStatus;
-  if (!done) return 1;
-  return lr::demo::DemoOnlineSucceeded() ? 0 : 3;
+  // A window closed by the player, or a run that was given its number of frames, ends as it should.
+  if (!outcome) return kDone;
+  switch (*outcome) {
+    case StartupOutcome::ReachedLobby:
+      std::printf("the start-up reached the lobby\n");
+      return kDone;
+    case StartupOutcome::BackendFailed:
+      std::printf("the start-up ended in a message: the backend could not be used\n");
+      return kBackendFailed;
+    default:
+      std::printf("the start-up did not reach the lobby\n");
+      return kNotFinished;
+  }
 }
