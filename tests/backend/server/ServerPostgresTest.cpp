@@ -8,6 +8,7 @@
 #include <random>
 
 #include "backend/config/Tuning.h"
+#include "backend/server/ServerCrash.h"
 #include "backend/server/ServerFlows.h"
 #include "backend/server/TestServer.h"
 
@@ -53,6 +54,35 @@ TEST_F(ServerPostgresTest, RacingRegistrationsOfOneNickNameHaveOneWinner) {
 }
 
 TEST_F(ServerPostgresTest, OverlappingUpdatesAllCount) { ExpectOverlappingUpdatesAllCount(*server); }
+
+// Kill -9 of the server (not of the database) during updates: every answered update is committed.
+TEST(ServerPostgresCrashTest, AnsweredUpdatesSurviveKillsOnPostgres) {
+  const char* info = std::getenv("LR_TEST_PG");
+  ASSERT_TRUE(info && *info) << "LR_TEST_PG is not set: run through ctest, whose fixture starts the cluster";
+  const std::string base = info;
+  std::random_device random;
+  const std::string schema = "server_crash_" + std::to_string(random()) + "_" + std::to_string(random());
+  pqxx::connection admin(base);
+  pqxx::nontransaction(admin).exec("CREATE SCHEMA " + schema);
+  const std::string connInfo = base + " options='-csearch_path=" + schema + "'";
+
+  CrashRunOptions options;
+  options.ServerExe = LR_SERVER_EXE;
+  options.StoreToml = "[store]\nkind = \"postgres\"\n";
+  options.Environment = {"LR_STORE_CONNINFO=" + connInfo};
+  options.OpenStore = [connInfo] { return OpenPostgresStore(connInfo); };
+  options.IntegrityProblems = [connInfo]() -> std::string {
+    pqxx::connection check(connInfo);
+    pqxx::nontransaction query(check);
+    // Totals within their bounds and the unique keys holding (a broken index would let a duplicate in).
+    if (query.exec("SELECT count(*) FROM players WHERE balls < 0 OR tickets < 0 OR energy < 0")[0][0].as<int>() != 0)
+      return "negative totals";
+    if (query.exec("SELECT count(*) - count(DISTINCT player_id) FROM players")[0][0].as<int>() != 0) return "duplicate ids";
+    return "";
+  };
+  ExpectAnsweredUpdatesSurviveKills(options);
+  pqxx::nontransaction(admin).exec("DROP SCHEMA " + schema + " CASCADE");
+}
 
 }  // namespace
 }  // namespace backend::test
