@@ -73,13 +73,13 @@ Ref<Label> AddText(GameObject& object, std::string text, Colour colour, bool rig
 }
 }  // namespace
 
-AdOverlay& AdOverlay::Open(AdOverlaySpec spec) {
+AdOverlay& AdOverlay::Open(AdOverlaySettings settings) {
   GameObject& root = GameObject::Create("Advertisement", nullptr);
   // An ad stays up while the game changes scenes beneath it.
   KeepAcrossSceneLoads(root);
   AdOverlay& overlay = root.AddComponent<AdOverlay>();
-  overlay.spec = std::move(spec);
-  overlay.remaining = overlay.spec.Seconds > 0 ? overlay.spec.Seconds : 0;
+  overlay.settings = std::move(settings);
+  overlay.remaining = overlay.settings.Seconds > 0 ? overlay.settings.Seconds : 0;
   overlay.Build();
   ++openCount;
   return overlay;
@@ -115,12 +115,12 @@ void AdOverlay::Build() {
 
   GameObject& artObject = Child("Art", cardObject);
   art = Ref<UiRect>(artObject.AddComponent<UiRect>());
-  auto& picture = artObject.AddComponent<Image>(RegisterArt(spec.Rewarded));
+  auto& picture = artObject.AddComponent<Image>(RegisterArt(settings.Rewarded));
   picture.SetPreserveAspect(true);
 
   GameObject& messageObject = Child("Message", cardObject);
   message = Ref<UiRect>(messageObject.AddComponent<UiRect>());
-  messageLabel = AddText(messageObject, spec.Rewarded ? "شاهد الإعلان حتى النهاية لتحصل على مكافأتك" : "شكراً لمشاهدتك",
+  messageLabel = AddText(messageObject, settings.Rewarded ? "شاهد الإعلان حتى النهاية لتحصل على مكافأتك" : "شكراً لمشاهدتك",
                          kInk, true);
 
   GameObject& badge = Child("Countdown", shade);
@@ -185,9 +185,9 @@ void AdOverlay::OnUpdate() {
 
 void AdOverlay::Finish() {
   finished = true;
-  if (spec.Rewarded) messageLabel->SetText("حصلت على مكافأتك!");
-  if (spec.OnFinished) spec.OnFinished();
-  if (spec.CloseBySelf) {
+  if (settings.Rewarded) messageLabel->SetText("حصلت على مكافأتك!");
+  if (settings.OnFinished) settings.OnFinished();
+  if (settings.CloseBySelf) {
     Close();
     return;
   }
@@ -207,7 +207,7 @@ void AdOverlay::LeaveScreen() {
   if (left) return;
   left = true;
   --openCount;
-  if (spec.OnClosed) spec.OnClosed();
+  if (settings.OnClosed) settings.OnClosed();
 }
 
 }  // namespace lr

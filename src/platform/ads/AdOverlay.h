@@ -18,7 +18,7 @@ class Image;
 class Label;
 class UiRect;
 
-struct AdOverlaySpec {
+struct AdOverlaySettings {
   double Seconds = 5.0;
   bool CloseBySelf = true;
   bool Rewarded = false;
@@ -30,7 +30,7 @@ struct AdOverlaySpec {
 class AdOverlay : public Component {
  public:
   // Puts a new overlay over everything on the screen.
-  static AdOverlay& Open(AdOverlaySpec spec);
+  static AdOverlay& Open(AdOverlaySettings settings);
   // Live overlays (an ad covers the game while this is not 0).
   static int OpenCount();
 
@@ -50,7 +50,7 @@ class AdOverlay : public Component {
   void Finish();
   void LeaveScreen();
 
-  AdOverlaySpec spec;
+  AdOverlaySettings settings;
   double remaining = 0;
   bool finished = false;
   bool left = false;

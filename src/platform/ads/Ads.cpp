@@ -180,16 +180,16 @@ void FullScreenAd::Show() {
   // The overlay keeps only a weak hold: an ad destroyed while on screen stays up until it closes, as a
   // network's presentation does, but reports nothing more.
   std::weak_ptr<AdState> weak = state;
-  AdOverlaySpec spec;
-  spec.Seconds = options.AdSeconds;
-  spec.CloseBySelf = options.CloseBySelf;
-  spec.Rewarded = state->rewarded;
+  AdOverlaySettings settings;
+  settings.Seconds = options.AdSeconds;
+  settings.CloseBySelf = options.CloseBySelf;
+  settings.Rewarded = state->rewarded;
   if (state->rewarded) {
-    spec.OnFinished = [weak, reward = Reward{options.RewardType, options.RewardAmount}] {
+    settings.OnFinished = [weak, reward = Reward{options.RewardType, options.RewardAmount}] {
       if (auto s = weak.lock()) s->Deliver(0, [reward](AdState& st) { st.earned.Raise(reward); });
     };
   }
-  spec.OnClosed = [weak] {
+  settings.OnClosed = [weak] {
     auto s = weak.lock();
     if (!s) return;
     {
@@ -199,7 +199,7 @@ void FullScreenAd::Show() {
     }
     s->Deliver(0, [](AdState& st) { st.closed.Raise(); });
   };
-  AdOverlay::Open(std::move(spec));
+  AdOverlay::Open(std::move(settings));
 }
 
 void FullScreenAd::Destroy() {
