@@ -295,7 +295,10 @@ TEST(SessionRunReport, ALostRunIsAddedToTheTotalsAndALeftOneIsNot) {
       // Leaving from the stopped game: the load sets the time scale first, so its wait ends.
       Tap(MassageBoxManager::Instance()->rejectButton.Get(), "leave the run");
     }
+    const double leftAt = lr::Time::GameTime();
     ExpectMainSceneReloaded(game, thisRun);
+    // The new scene comes no sooner than a second of game time after its load was ready.
+    EXPECT_GE(lr::Time::GameTime() - leftAt, 1.0);
     if (c.lost) {
       ASSERT_TRUE(game.RunUntil([&] { return game.Store().Updates().size() == 2u; }));
     }
@@ -378,6 +381,70 @@ TEST(SessionPushMessaging, AnUnavailableServiceIsOneErrorLine) {
   ASSERT_TRUE(game.RunUntil([&] { return log.Contains(lr::LogLevel::Error, "UnavailableMissing"); }));
   EXPECT_FALSE(lr::PushMessaging::Started());
   EXPECT_FALSE(lr::PushMessaging::DeliverMessage({.From = "sender-7"}));
+}
+
+}  // namespace
+}  // namespace session_test
+
+namespace session_test {
+namespace {
+
+// Every write of a profile value shows on the screen at once and the identity goes to the saved login,
+// also when the value does not change.
+TEST(SessionProfile, EveryWriteUpdatesTheScreenAndTheSavedLogin) {
+  GameSession game;
+  game.Store().SeedPlayer(game.DeviceId(), "runner", 6);
+  SaveLogin(game.DeviceId(), std::string("runner"));
+  game.Launch();
+  ASSERT_TRUE(game.RunUntil([&] { return game.InLobby(); }));
+  GameManager* profile = GameManager::Instance();
+  UI_Manager* ui = UI_Manager::Instance();
+  ASSERT_TRUE(profile && ui && ui->EnergyButton());
+
+  const struct {
+    const char* name;
+    bool unlimited;
+    int energy;
+    std::string shown;
+    bool buttonShown;
+  } energyCases[] = {
+      {"unlimited", true, 6, "∞", false},
+      {"unlimited, the energy changes", true, 2, "∞", false},
+      {"back to counted energy", false, 2, "2", true},
+  };
+  for (const auto& c : energyCases) {
+    SCOPED_TRACE(c.name);
+    profile->SetUnlimitedEnergy(c.unlimited);
+    profile->SetPlayerEnergy(c.energy);
+    for (const auto& label : ui->playerEnergyLabels) {
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->Text(), c.shown);
+      if (c.unlimited) {
+        EXPECT_EQ(label->FontSize(), 100.0f);
+      }
+    }
+    EXPECT_EQ(ui->EnergyButton()->GetGameObject().ActiveSelf(), c.buttonShown);
+  }
+
+  // The same nickname again: the store is written again and the labels refreshed.
+  lr::Device::Prefs().SetString("NICK_NAME", "stale");
+  for (const auto& label : ui->nickNameRTLs) label->SetText("");
+  profile->SetNickName(profile->NickName());
+  EXPECT_EQ(lr::Device::Prefs().GetString("NICK_NAME"), "runner");
+  for (const auto& label : ui->nickNameRTLs) EXPECT_EQ(label->Text(), "runner");
+
+  profile->SetTotalCollectedBalls(31);
+  profile->SetTotalCollectedTickets(4);
+  for (const auto& label : ui->totalCollectedBallsLabels) EXPECT_EQ(label->Text(), "31");
+  for (const auto& label : ui->totalCollectedTicketsLabels) EXPECT_EQ(label->Text(), "4");
+
+  // No identity is no saved login: the next start asks the backend about the device.
+  profile->SetPlayerId(std::nullopt);
+  EXPECT_FALSE(lr::Device::Prefs().HasKey("ID"));
+  for (const auto& label : ui->playerIdLabels) EXPECT_EQ(label->Text(), "");
+  const lr::Task<bool> update = profile->UpdatePlayerDataAsync(0);
+  ASSERT_TRUE(update.IsDone());
+  EXPECT_FALSE(update.Result());
 }
 
 }  // namespace
