@@ -1,5 +1,7 @@
 #include "run/RunFixture.h"
 
+#include <cstdlib>
+
 #include "content/MainScene.h"
 #include "content/Screen.h"
 #include "platform/core/GameObject.h"
@@ -16,7 +18,7 @@ EngineOptions RunFixture::Options() {
 }
 
 void RunFixture::StartMain(bool withManagers) {
-  Log::SetQuiet(true);
+  Log::SetQuiet(std::getenv("LR_TEST_LOG") == nullptr);
   DeviceOptions device;
   device.DataDirectory = data.Path();
   Device::Install(device);
@@ -31,6 +33,8 @@ void RunFixture::StartMain(bool withManagers) {
     });
     Frames(1);
   }
+  // The block and pickup templates exist before any scene uses them, as at start-up.
+  RegisterMainScene();
   if (!Settings::Instance()) {
     // The entry scene's registry, with the defaults.
     engine.Construct([] {
@@ -39,7 +43,6 @@ void RunFixture::StartMain(bool withManagers) {
     });
     Frames(1);
   }
-  RegisterMainScene();
   engine.LoadSceneAsync("Main");
   ASSERT_TRUE(RunUntil([&] { return engine.ActiveScene().Name() == "Main"; }, 10));
   Frames(1);
