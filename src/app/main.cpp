@@ -53,6 +53,9 @@ bool ConfigureBackend() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   lr::HostOptions hostOptions;
+  // Headless frames follow real time, so the backend's answers arrive after as much game time as they
+  // take on the clock, and the start-up's time limit means what it says.
+  hostOptions.PaceToRealTime = true;
   if (std::string error = lr::TakeHostArguments(args, hostOptions); !error.empty()) {
     std::fprintf(stderr, "%s (try --help)\n", error.c_str());
     return kBadArguments;
