@@ -64,6 +64,10 @@ class Api {
   // GameData::ENC_DEC, which the caller configures once before serving.
   ApiResponse Handle(const ApiRequest& request);
 
+  // Whether the call at `path` waits for a commit (a profile update), so that the transport can keep it off
+  // the threads that read and answer the quick calls.
+  static bool WaitsForCommit(std::string_view path) { return path == "/api/Game/Update"; }
+
   // The transport records requests and connections here; GET /metrics shows it.
   backend::Metrics& GetMetrics() { return metrics; }
 

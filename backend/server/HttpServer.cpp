@@ -3,7 +3,9 @@
 // in handlers (store calls block, but for microseconds: cheaper than handing the request to another thread
 // and back); past that it goes to a pool of `threads` workers and the answer comes back to the connection's
 // strand. At least one I/O thread is thus always free, so a slow database holds up the requests waiting
-// for it, never the reading and writing of other connections.
+// for it, never the reading and writing of other connections. Profile updates wait for a commit, which takes
+// far longer than a read: they never run on an I/O thread but on a pool of their own, large enough that
+// many wait at once (the store commits them together), so reads are not queued behind writes.
 #include "backend/server/HttpServer.h"
 
 #include <openssl/ssl.h>
@@ -50,6 +52,8 @@ std::string_view Std(beast::string_view text) { return {text.data(), text.size()
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
 constexpr std::size_t kLoggedPathMax = 120;
 constexpr std::chrono::milliseconds kCancelRepeat{20};
+// Threads that wait for commits: each holds one update, and the store commits all waiting updates together.
+constexpr unsigned kMinWriters = 16;
 
 // The path without its query (which could carry anything), cut short and with unprintable bytes replaced,
 // so that a log line can neither leak a parameter nor be forged by a crafted target. Writes into `out` so
@@ -74,6 +78,7 @@ struct Shared {
   Api& Handlers;
   RateLimiter Limiter;
   net::thread_pool& Workers;
+  net::thread_pool& Writers;
   HttpServer::LogSink Log;
   // How many more I/O threads may run a handler themselves. One I/O thread always stays out of handlers,
   // so however slow the store, reading and writing goes on; a request that finds no slot goes to the pool.
@@ -223,13 +228,15 @@ class Session : public std::enable_shared_from_this<Session> {
       return Reply(std::move(limited), keepAlive, shared.Limiter.RetryAfterSeconds());
     }
     // A store call takes microseconds, two hand-offs between threads cost more: run the handler here
-    // while an I/O thread is free for it, on the worker pool otherwise.
-    if (shared.TakeInlineSlot()) {
+    // while an I/O thread is free for it, on the worker pool otherwise. A write waits for its commit, so
+    // it always goes to the writers' pool.
+    const bool write = shared.Handlers.WaitsForCommit(path);
+    if (!write && shared.TakeInlineSlot()) {
       ApiResponse answer = Handle();
       shared.ReturnInlineSlot();
       return Reply(std::move(answer), keepAlive, 0);
     }
-    net::post(shared.Workers, [self = shared_from_this(), keepAlive] {
+    net::post(write ? shared.Writers : shared.Workers, [self = shared_from_this(), keepAlive] {
       ApiResponse answer = self->Handle();
       net::post(self->stream.get_executor(), [self, keepAlive, answer = std::move(answer)]() mutable {
         self->Reply(std::move(answer), keepAlive, 0);
@@ -346,7 +353,8 @@ class HttpServer::Impl {
       : threadCount(settings.Threads > 0 ? settings.Threads : std::max(1u, std::thread::hardware_concurrency())),
         tls(MakeTlsContext(settings)),
         workers(threadCount),
-        shared{settings, api, RateLimiter(settings.RatePerSecond, settings.RateBurst), workers, std::move(log),
+        writers(std::max(kMinWriters, 4 * threadCount)),
+        shared{settings, api, RateLimiter(settings.RatePerSecond, settings.RateBurst), workers, writers, std::move(log),
                static_cast<int>(threadCount) - 1},
         ioc(static_cast<int>(threadCount)),
         acceptor(ioc),
@@ -381,6 +389,7 @@ class HttpServer::Impl {
     acceptor.close(ignored);
     // Handlers still running finish and post their answers to the stopped io_context, which drops them.
     workers.join();
+    writers.join();
   }
 
   std::uint16_t Port() const { return port; }
@@ -414,6 +423,7 @@ class HttpServer::Impl {
   unsigned threadCount;
   ssl::context tls;
   net::thread_pool workers;
+  net::thread_pool writers;
   Shared shared;
   net::io_context ioc;
   tcp::acceptor acceptor;
