@@ -26,56 +26,55 @@ namespace lr {
 
 namespace {
 
+// Lighting is worked out at the vertices and blended across each triangle: the shapes are flat-sided or
+// finely divided, and a software renderer pays for every instruction run at each pixel.
 constexpr const char* MeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// One instance a shape: its world matrix, the matrix for its normals and its colour.
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormalMatrix;
+layout(location = 9) in vec4 iColour;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* MeshFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColour;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform float uAmbient;
 uniform vec3 uCameraPosition;
 uniform int uFog;
-uniform vec3 uFogColour;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uSpecular;
 uniform float uShininess;
-out vec4 fragColour;
+out vec4 vColour;
+out float vFog;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toCamera = uCameraPosition - vWorld;
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(iNormalMatrix * aNormal);
+  vec3 toCamera = uCameraPosition - world.xyz;
   // Thin shapes are seen from both sides; light the side that faces the camera.
   if (dot(n, toCamera) < 0.0) n = -n;
   float diffuse = max(dot(n, -uLightDirection), 0.0);
   vec3 ambient = uAmbient * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 lit = uColour.rgb * (ambient + (1.0 - uAmbient) * diffuse * uLightColour);
+  vec3 lit = iColour.rgb * (ambient + (1.0 - uAmbient) * diffuse * uLightColour);
   if (uSpecular > 0.0 && diffuse > 0.0) {
     vec3 halfway = normalize(normalize(toCamera) - uLightDirection);
     lit += uSpecular * pow(max(dot(n, halfway), 0.0), uShininess) * uLightColour;
   }
-  if (uFog != 0) {
-    float f = clamp((uFogEnd - length(toCamera)) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0);
-    lit = mix(uFogColour, lit, f);
-  }
-  fragColour = vec4(lit, uColour.a);
+  vColour = vec4(lit, iColour.a);
+  vFog = uFog != 0 ? clamp((uFogEnd - length(toCamera)) / max(uFogEnd - uFogStart, 0.0001), 0.0, 1.0) : 1.0;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* MeshFragmentShader = R"(#version 330 core
+in vec4 vColour;
+in float vFog;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+  fragColour = vec4(mix(uFogColour, vColour.rgb, vFog), vColour.a);
 }
 )";
 
@@ -87,6 +86,7 @@ layout(location = 3) in float aMode;
 layout(location = 4) in vec4 aShape;   // position from the shape's centre, and its half size
 layout(location = 5) in vec2 aCorner;  // corner radius, edge softness
 uniform vec2 uViewport;
+uniform float uDepth;
 out vec2 vUv;
 out vec4 vColour;
 flat out int vMode;
@@ -98,7 +98,7 @@ void main() {
   vMode = int(aMode + 0.5);
   vShape = aShape;
   vCorner = aCorner;
-  gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
@@ -175,6 +175,39 @@ GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error)
   return 0;
 }
 
+// The six planes of a view (Gribb and Hartmann's extraction from the view-projection matrix), for leaving out
+// shapes whose bounding sphere lies wholly outside one of them.
+struct Frustum {
+  glm::vec4 Planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    Planes[0] = t[3] + t[0];
+    Planes[1] = t[3] - t[0];
+    Planes[2] = t[3] + t[1];
+    Planes[3] = t[3] - t[1];
+    Planes[4] = t[3] + t[2];
+    Planes[5] = t[3] - t[2];
+    for (glm::vec4& p : Planes) p /= std::max(glm::length(glm::vec3(p)), 1e-6f);
+  }
+  bool MayShow(const MeshDraw& draw) const {
+    const Vec3 centre(draw.World[3]);
+    // Half the box's diagonal, stretched by the largest scale of the world matrix.
+    const float scale = std::max({glm::length(Vec3(draw.World[0])), glm::length(Vec3(draw.World[1])),
+                                  glm::length(Vec3(draw.World[2]))});
+    const float radius = 0.5f * glm::length(draw.Shape.Size) * scale + 1e-3f;
+    for (const glm::vec4& p : Planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+// What the mesh shader reads for each shape drawn.
+struct MeshInstance {
+  float Model[16];
+  float NormalMatrix[9];
+  float Colour[4];
+};
+
 struct GpuMesh {
   GLuint Vao = 0, Vbo = 0, Ebo = 0;
   GLsizei IndexCount = 0;
@@ -240,6 +273,16 @@ struct CachedLayout {
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, uiProgram = 0;
   std::map<MeshKey, GpuMesh> meshes;
+  GLuint instanceVbo = 0;
+  std::size_t instanceCapacity = 0;
+  std::vector<MeshInstance> instances;  // kept, so each frame reuses its storage
+  struct MeshRun {
+    const GpuMesh* Mesh;
+    std::size_t First, Count;
+  };
+  std::vector<MeshRun> runs;
+  std::vector<std::pair<MeshKey, std::size_t>> opaqueOrder;
+  std::vector<bool> visible;
   GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0, colourTexture = 0;
   GlyphAtlas atlas{1024, 1024};
   GlyphAtlas colourAtlas{1024, 1024, 1, 4};
@@ -255,9 +298,9 @@ struct GlRenderer::Impl {
   long long frame = 0;
 
   // Uniform locations of the mesh program.
-  GLint uModel = -1, uNormalMatrix = -1, uViewProjection = -1, uColour = -1, uLightDirection = -1,
+  GLint uViewProjection = -1, uLightDirection = -1,
         uLightColour = -1, uAmbient = -1, uCameraPosition = -1, uFog = -1, uFogColour = -1, uFogStart = -1,
-        uFogEnd = -1, uViewport = -1, uAtlas = -1, uColourAtlas = -1, uAmbientSky = -1, uAmbientGround = -1,
+        uFogEnd = -1, uViewport = -1, uDepth = -1, uAtlas = -1, uColourAtlas = -1, uAmbientSky = -1, uAmbientGround = -1,
         uSpecular = -1, uShininess = -1;
 
   ~Impl() {
@@ -266,6 +309,7 @@ struct GlRenderer::Impl {
       glDeleteBuffers(1, &m.Vbo);
       glDeleteBuffers(1, &m.Ebo);
     }
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteTextures(1, &atlasTexture);
@@ -279,10 +323,7 @@ struct GlRenderer::Impl {
     if (!meshProgram) return false;
     uiProgram = LinkProgram(UiVertexShader, UiFragmentShader, error);
     if (!uiProgram) return false;
-    uModel = glGetUniformLocation(meshProgram, "uModel");
-    uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
     uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-    uColour = glGetUniformLocation(meshProgram, "uColour");
     uLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
     uLightColour = glGetUniformLocation(meshProgram, "uLightColour");
     uAmbient = glGetUniformLocation(meshProgram, "uAmbient");
@@ -296,9 +337,11 @@ struct GlRenderer::Impl {
     uSpecular = glGetUniformLocation(meshProgram, "uSpecular");
     uShininess = glGetUniformLocation(meshProgram, "uShininess");
     uViewport = glGetUniformLocation(uiProgram, "uViewport");
+    uDepth = glGetUniformLocation(uiProgram, "uDepth");
     uAtlas = glGetUniformLocation(uiProgram, "uAtlas");
     uColourAtlas = glGetUniformLocation(uiProgram, "uColourAtlas");
 
+    glGenBuffers(1, &instanceVbo);
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
     glBindVertexArray(uiVao);
@@ -375,11 +418,44 @@ struct GlRenderer::Impl {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, Position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, Normal)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint location = 2; location <= 9; ++location) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribDivisor(location, 1);
+    }
+    PointInstances(0);
     glBindVertexArray(0);
     return meshes.emplace(key, m).first->second;
   }
 
-  void DrawMeshes(const DrawList& list) {
+  // Points the bound mesh's instance attributes at the instance buffer from instance `first` on (there is
+  // no base instance in OpenGL 3.3).
+  void PointInstances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = first * sizeof(MeshInstance);
+    for (GLuint column = 0; column < 4; ++column)
+      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(MeshInstance, Model) + column * 4 * sizeof(float)));
+    for (GLuint column = 0; column < 3; ++column)
+      glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(MeshInstance, NormalMatrix) + column * 3 * sizeof(float)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, Colour)));
+  }
+
+  void AddInstance(const MeshDraw& draw) {
+    const glm::mat4 model = draw.World * UnitMeshScale(draw.Shape);
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    MeshInstance& instance = instances.emplace_back();
+    std::copy_n(glm::value_ptr(model), 16, instance.Model);
+    std::copy_n(glm::value_ptr(normalMatrix), 9, instance.NormalMatrix);
+    instance.Colour[0] = draw.Colour.r;
+    instance.Colour[1] = draw.Colour.g;
+    instance.Colour[2] = draw.Colour.b;
+    instance.Colour[3] = draw.Colour.a;
+  }
+
+  void DrawMeshes(const DrawList& list, Vec2 viewport) {
     const CameraView& camera = *list.Camera;
     const RenderSettings& s = list.Settings;
     glEnable(GL_DEPTH_TEST);
@@ -401,17 +477,61 @@ struct GlRenderer::Impl {
     glUniform3f(uAmbientGround, s.AmbientGround.r, s.AmbientGround.g, s.AmbientGround.b);
     glUniform1f(uSpecular, std::max(s.Specular, 0.0f));
     glUniform1f(uShininess, std::max(s.Shininess, 1.0f));
-    for (const MeshDraw& draw : list.Meshes) {
-      const GpuMesh& mesh = MeshFor(draw.Shape);
-      const glm::mat4 model = draw.World * UnitMeshScale(draw.Shape);
-      const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-      glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-      glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4f(uColour, draw.Colour.r, draw.Colour.g, draw.Colour.b, draw.Colour.a);
-      glBindVertexArray(mesh.Vao);
-      glDrawElements(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr);
+    // Opaque shapes go in one instanced draw for each unit mesh (the depth test orders them); see-through ones
+    // after them, one at a time in the order given, so each blends over what lies behind it.
+    instances.clear();
+    runs.clear();
+    opaqueOrder.clear();
+    visible.assign(list.Meshes.size(), false);
+    const Frustum frustum(viewProjection);
+    for (std::size_t i = 0; i < list.Meshes.size(); ++i) {
+      // Shapes wholly outside the view cost a software renderer their vertices and set-up all the same.
+      visible[i] = frustum.MayShow(list.Meshes[i]);
+      if (visible[i] && list.Meshes[i].Colour.a >= 1.0f) opaqueOrder.emplace_back(MeshKeyFor(list.Meshes[i].Shape), i);
+    }
+    std::sort(opaqueOrder.begin(), opaqueOrder.end());
+    for (const auto& [key, index] : opaqueOrder) {
+      const GpuMesh* mesh = &MeshFor(list.Meshes[index].Shape);
+      if (runs.empty() || runs.back().Mesh != mesh) runs.push_back({mesh, instances.size(), 0});
+      AddInstance(list.Meshes[index]);
+      ++runs.back().Count;
+    }
+    const std::size_t opaqueRuns = runs.size();
+    for (std::size_t i = 0; i < list.Meshes.size(); ++i) {
+      const MeshDraw& draw = list.Meshes[i];
+      if (!visible[i] || draw.Colour.a >= 1.0f) continue;
+      runs.push_back({&MeshFor(draw.Shape), instances.size(), 1});
+      AddInstance(draw);
+    }
+    if (instances.empty()) {
+      glDisable(GL_DEPTH_TEST);
+      DrawSky(list, viewport);
+      return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    if (instances.size() > instanceCapacity) instanceCapacity = std::max<std::size_t>(instances.size(), instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(MeshInstance)), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data());
+    // Blending reads back every pixel written; opaque shapes need none of it.
+    glDisable(GL_BLEND);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const MeshRun& run = runs[i];
+      if (i == opaqueRuns) {
+        glBindVertexArray(0);
+        DrawSky(list, viewport);
+        glUseProgram(meshProgram);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_BLEND);
+      }
+      glBindVertexArray(run.Mesh->Vao);
+      PointInstances(run.First);
+      glDrawElementsInstanced(GL_TRIANGLES, run.Mesh->IndexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(run.Count));
     }
     glBindVertexArray(0);
+    if (opaqueRuns == runs.size()) DrawSky(list, viewport);
+    glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
   }
 
@@ -634,9 +754,10 @@ struct GlRenderer::Impl {
     PushQuad(x0, y0, x1, y1, u(x0), v(y1), u(x1), v(y0), draw.Colour, draw.Colour, ColourMode);
   }
 
-  void BeginUi(Vec2 viewport) {
+  void BeginUi(Vec2 viewport, float depth = 0.0f) {
     glUseProgram(uiProgram);
     glUniform2f(uViewport, viewport.x, viewport.y);
+    glUniform1f(uDepth, depth);
     glUniform1i(uAtlas, 0);
     glUniform1i(uColourAtlas, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -646,13 +767,23 @@ struct GlRenderer::Impl {
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 
+  // Drawn after the opaque shapes at the far plane, so only the pixels they leave free are shaded (a
+  // software renderer pays for every pixel it shades).
   void DrawSky(const DrawList& list, Vec2 viewport) {
     if (!list.Settings.SkyTop) return;
-    BeginUi(viewport);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    BeginUi(viewport, 1.0f);
     Colour top = *list.Settings.SkyTop, horizon = list.Settings.ClearColour;
     top.a = horizon.a = 1.0f;
     AddShape({0, 0, viewport.x, viewport.y}, 0, 0, top, horizon);
     FlushUi();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
 
   void DrawUi(const DrawList& list, Vec2 viewport, RenderStats& stats) {
@@ -696,9 +827,9 @@ void GlRenderer::Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const Vec2 size(static_cast<float>(w), static_cast<float>(h));
-  impl->DrawSky(list, size);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  if (list.Camera) impl->DrawMeshes(list);
+  if (list.Camera) impl->DrawMeshes(list, size);
+  else impl->DrawSky(list, size);
   impl->DrawUi(list, size, stats);
 }
 

@@ -9,8 +9,8 @@ namespace lr {
 
 namespace {
 
-constexpr int Segments = 24;  // around the y axis
-constexpr int Rings = 12;     // from pole to pole of a sphere (a capsule's caps take half each)
+constexpr int Segments = 16;  // around the y axis (every triangle costs a software renderer its set-up)
+constexpr int Rings = 10;     // from pole to pole of a sphere (a capsule's caps take half each)
 constexpr float Pi = std::numbers::pi_v<float>;
 
 void AddQuad(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {

@@ -17,7 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/LeakSuppressions.h"
 #include "platform/render/PngFile.h"
@@ -278,6 +280,55 @@ TEST_F(GlWidgets, APhoneScreenOfPanelsIconsTextAndACaret) {
   EXPECT_LT(caretRows, 60) << "caret at x " << leftmostRed;
   EXPECT_GT(leftmostRed, 400);
   EXPECT_LT(leftmostRed, 540);
+}
+
+TEST_F(GlWidgets, ATrackOfShapesUnderASkyWithLightAndFog) {
+  Engine engine;
+  RenderSettings look;
+  look.ClearColour = {0.8f, 0.88f, 0.95f, 1};
+  look.SkyTop = Colour{0.2f, 0.45f, 0.9f, 1};
+  look.FogColour = look.ClearColour;
+  look.FogStart = 20;
+  look.FogEnd = 90;
+  look.LightDirection = {0.3f, -1.0f, 0.4f};
+  look.AmbientSky = {1, 1, 1, 1};
+  look.AmbientGround = {0.6f, 0.55f, 0.5f, 1};
+  GameObject::Create("environment").AddComponent<RenderEnvironment>(look);
+  GameObject& camera = GameObject::Create("camera");
+  camera.GetTransform().SetPosition({0, 4, -6});
+  camera.GetTransform().SetRotation(glm::angleAxis(glm::radians(15.0f), Vec3(1, 0, 0)));
+  camera.AddComponent<Camera>().SetMain(true);
+  const Colour grey{0.5f, 0.55f, 0.6f, 1}, orange{0.95f, 0.55f, 0.2f, 1};
+  GameObject& ground = GameObject::Create("ground");
+  ground.GetTransform().SetPosition({0, 0, 60});
+  ground.AddComponent<MeshRenderer>(Primitive::Plane(9, 140), grey);
+  for (int i = 0; i < 12; ++i) {
+    GameObject& box = GameObject::Create("box");
+    box.GetTransform().SetPosition({i % 2 ? 2.5f : -2.5f, 0.75f, 4.0f + 8.0f * static_cast<float>(i)});
+    box.AddComponent<MeshRenderer>(Primitive::Box({2, 1.5f, 1.5f}), orange);
+  }
+  GameObject& ball = GameObject::Create("ball");
+  ball.GetTransform().SetPosition({0, 1, 6});
+  ball.AddComponent<MeshRenderer>(Primitive::Sphere(0.6f), Colour{1, 0.85f, 0.1f, 1});
+  GameObject& glass = GameObject::Create("glass");
+  glass.GetTransform().SetPosition({0, 1, 3});
+  glass.AddComponent<MeshRenderer>(Primitive::Box({1.2f, 1.2f, 0.2f}), Colour{0.2f, 0.9f, 0.3f, 0.5f});
+
+  auto shot = Shoot(engine, 360, 640, "track");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(stats.Meshes, 15);
+  // The sky: deep blue at the top, pale at the horizon.
+  const Rgb top = At(*shot, 180, 636), horizon = At(*shot, 180, 420);
+  EXPECT_LT(top.r + 60, horizon.r) << Describe(top) << " " << Describe(horizon);
+  // The nearest box on the left: its lit top brighter than its side facing the camera.
+  const Rgb near = At(*shot, 180, 40), far = At(*shot, 180, 330);
+  // Ground near the camera keeps its colour; far down the track it fades into the fog.
+  EXPECT_TRUE(Near(near, {127, 140, 153}, 40)) << Describe(near);
+  EXPECT_GT(far.r, near.r + 30) << Describe(far) << " " << Describe(near);
+  // See-through green over the ball and ground: green, with what is behind still showing.
+  const Rgb glassy = At(*shot, 180, 200);
+  EXPECT_GT(glassy.g, glassy.r) << Describe(glassy);
+  EXPECT_GT(glassy.r, 60) << Describe(glassy);
 }
 
 TEST_F(GlWidgets, ThePortraitCanvasKeepsItsProportionsInAWideWindow) {
