@@ -15,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -264,6 +266,110 @@ TEST(ServerAccessLogTest, RefusalsBeforeTheBodyKeepMethodAndPath) {
   bool found = false;
   for (const std::string& line : server.LogLines()) found = found || line.find("POST /api/Game/Update 413") == 0;
   EXPECT_TRUE(found) << ::testing::PrintToString(server.LogLines());
+}
+
+// The gauge of open connections from /metrics.
+long OpenConnections(HttpsClient& client, TestServer& server) {
+  const std::string text = client.Get(server.Url("/metrics")).Body;
+  const std::string name = "\nlanerunner_open_connections ";
+  const std::size_t at = text.find(name);
+  return at == std::string::npos ? -1 : std::stol(text.substr(at + name.size()));
+}
+
+// Clients that open connections and drop them, stop halfway, pipeline, or send too much: the server keeps
+// answering a well-behaved client meanwhile, holds no connection it has no use for, and logs each refusal.
+TEST(ServerHostileClientsTest, OthersAreServedAndNothingIsKept) {
+  TestServerOptions options;
+  options.ReadTimeout = std::chrono::milliseconds(1500);
+  TestServer server(std::move(options));
+  HttpsClient player(server.CaFile());
+  std::atomic<bool> done{false};
+  std::atomic<int> served{0};
+  std::atomic<int> failed{0};
+  std::atomic<long> slowestMs{0};
+  std::thread steady([&] {
+    while (!done) {
+      const Clock::time_point sent = Clock::now();
+      const HttpAnswer answer = player.Post(server.Url("/api/Player/GetSetting"), kFetchBody);
+      const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+      slowestMs = std::max(slowestMs.load(), ms);
+      (answer.Status == 200 ? served : failed)++;
+    }
+  });
+
+  // Plain TCP connections opened and dropped before any TLS, and TLS connections dropped mid-header.
+  for (int i = 0; i < 400; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (i % 2 == 0) (void)!write(fd, "\x16\x03\x01garbage", 10);
+    close(fd);
+  }
+  for (int i = 0; i < 30; ++i) {
+    RawTlsConnection dropped(server.Port(), server.CaFile());
+    dropped.Write("POST /api/Game/Login HTTP/1.1\r\nHost: a\r\nContent-Length: 100\r\n\r\n{\"dataf");
+  }
+  // Held open halfway: each is closed by its deadline, however many there are.
+  std::vector<std::unique_ptr<RawTlsConnection>> stalled;
+  for (int i = 0; i < 20; ++i) {
+    stalled.push_back(std::make_unique<RawTlsConnection>(server.Port(), server.CaFile()));
+    stalled.back()->Write("GET /healthz HTTP/1.1\r\nHost: a\r\n");
+  }
+  struct Case {
+    std::string What;
+    std::string Request;
+    std::vector<std::string> Answers;  // the status lines, in order
+  };
+  const std::string get = "GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n";
+  const std::vector<Case> cases = {
+      {"three pipelined requests", get + get + "GET /healthz HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n",
+       {"HTTP/1.1 200", "HTTP/1.1 200", "HTTP/1.1 200"}},
+      {"a header above the limit", "GET /healthz HTTP/1.1\r\nHost: a\r\nX-Big: " + std::string(9000, 'x') + "\r\n\r\n",
+       {"HTTP/1.1 431"}},
+      {"a body above the limit", "POST /api/Game/Login HTTP/1.1\r\nHost: a\r\nContent-Length: 5000\r\n\r\n" +
+                                     std::string(5000, 'x'), {"HTTP/1.1 413"}},
+      {"a chunked body above the limit", "POST /api/Game/Login HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                         "1388\r\n" + std::string(5000, 'x') + "\r\n0\r\n\r\n", {"HTTP/1.1 413"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RawTlsConnection connection(server.Port(), server.CaFile());
+    ASSERT_TRUE(connection.Connected());
+    connection.Write(c.Request);
+    const std::string answer = connection.ReadUntilClosed();
+    std::size_t at = 0;
+    for (const std::string& status : c.Answers) {
+      at = answer.find(status, at);
+      ASSERT_NE(at, std::string::npos) << answer;
+      ++at;
+    }
+    EXPECT_EQ(answer.find("HTTP/1.1", at), std::string::npos) << "more answers than requests: " << answer;
+  }
+  // The stalled ones are answered 408 and closed by their deadline.
+  for (auto& connection : stalled) EXPECT_THAT(connection->ReadUntilClosed(), StartsWith("HTTP/1.1 408"));
+  stalled.clear();
+  done = true;
+  steady.join();
+  EXPECT_GT(served.load(), 0);
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_LT(slowestMs.load(), 2000) << "the steady client waited behind the others";
+
+  // Nothing is kept open but the connections still in use (the player's, the one asking).
+  HttpsClient asking(server.CaFile());
+  long open = -1;
+  for (int i = 0; i < 50 && (open = OpenConnections(asking, server)) > 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LE(open, 2);
+  EXPECT_GE(open, 1);
+  // Each refusal has its line, with method and path.
+  const std::vector<std::string> lines = server.LogLines();
+  for (const std::string expected : {"GET /healthz 431", "POST /api/Game/Login 413", "GET /healthz 408"}) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+        << expected;
+  }
 }
 
 TEST(ServerRateLimitTest, EachClientAddressHasItsOwnBucket) {
