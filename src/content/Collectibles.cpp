@@ -75,7 +75,7 @@ lr::GameObject& BuildBall(lr::Transform& parent, Vec3 localPosition) {
   lr::GameObject& root = lr::GameObject::Create("Ball", &parent);
   root.GetTransform().SetLocalPosition(localPosition);
   lr::GameObject& model = lr::GameObject::Create("Model", &root.GetTransform());
-  Part(model.GetTransform(), "Ball", Primitive::Sphere(0.3f), {1.0f, 0.62f, 0.10f, 1.0f}, Vec3(0.0f));
+  Part(model.GetTransform(), "Body", Primitive::Sphere(0.3f), {1.0f, 0.62f, 0.10f, 1.0f}, Vec3(0.0f));
   Part(model.GetTransform(), "Seam", Primitive::Cylinder(0.305f, 0.07f), {1.0f, 0.95f, 0.85f, 1.0f}, Vec3(0.0f),
        {0.0f, 0.0f, 90.0f});
   root.AddComponent<CollectibleBall>();

@@ -20,7 +20,12 @@ SpawnManager::ManagedObject::ManagedObject(TrackBlock& copy) : block(copy) {
 
 TrackBlock* SpawnManager::ManagedObject::Spawn() {
   spawned = true;
-  if (TrackBlock* b = block.Get()) b->GetGameObject().SetActive(true);
+  if (TrackBlock* b = block.Get()) {
+    // The whole block is shown before any of its components hears of it, so a component made active here
+    // (a figure's ragdoll gathering its parts) finds its children shown too.
+    lr::GameObject& object = b->GetGameObject();
+    object.GetEngine().Construct([&] { object.SetActive(true); });
+  }
   return block.Get();
 }
 

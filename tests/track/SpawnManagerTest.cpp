@@ -105,6 +105,8 @@ struct DrawCase {
   std::vector<std::pair<std::string, std::set<std::string>>> Expect;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.Name; }
+
 class TrackBlockDraw : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(TrackBlockDraw, NextTemplateFollowsTheRedrawRule) {

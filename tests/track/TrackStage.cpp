@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "content/Collectibles.h"
 #include "content/MainScene.h"
 #include "content/Screen.h"
 #include "platform/ads/Ads.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/device/Device.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -32,6 +34,9 @@ void TrackStage::StartMain() {
   HostOptions options;
   options.Kind = HostKind::Headless;
   host = std::make_unique<HeadlessHost>(engine, options);
+  AttachAudioDevice(engine, audio);
+  // The entry scene's registry takes the ticket template when it is made.
+  RegisterCollectibleTemplates();
   engine.Construct([&] {
     BuildAudioManager(audio);
     BuildMessageBox();
@@ -54,6 +59,11 @@ void TrackStage::ClearTrack() {
   ASSERT_NE(view, nullptr);
   view->SetActive(false);
   Frames(2);
+  // The last block placed lies beyond the view's reach: it was never entered, so it is never left.
+  for (auto& [name, entries] : pool().managedBlocks)
+    for (auto& entry : entries)
+      if (entry.spawned) pool().DespawnTruckBlock(*entry.block);
+  Frames(1);
   for (const auto& [name, entries] : pool().managedBlocks)
     for (const auto& entry : entries) ASSERT_FALSE(entry.spawned) << name;
 }

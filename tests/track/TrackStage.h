@@ -28,7 +28,7 @@ inline constexpr int kFramesPerSecond = 128;
 inline constexpr float kFrame = 1.0f / kFramesPerSecond;
 
 class TrackStage : public ::testing::Test {
- protected:
+ public:
   void StartMain();
   // Switches the view off: every block it had reached goes (pooled ones back to the pool, the starting
   // block destroyed), and no block is placed or returned by the view from now on.
