@@ -29,22 +29,24 @@ constexpr int kNotFinished = 1;
 constexpr int kBadArguments = 2;
 constexpr int kBackendFailed = 3;
 
-// Points the backend client at the configured backend; false (with a line saying why) when there is none.
-bool ConfigureBackend() {
+// The game's settings, or none (with a line saying why) when there are none to use.
+std::optional<lr::app::GameConfig> LoadSettings() {
   std::string error;
-  const auto config = lr::app::LoadGameConfig(lr::app::DefaultGameConfigPath(), error);
-  if (!config) {
-    std::fprintf(stderr, "%s; playing without a backend\n", error.c_str());
-    return false;
-  }
+  auto config = lr::app::LoadGameConfig(lr::app::DefaultGameConfigPath(), error);
+  if (!config) std::fprintf(stderr, "%s; playing without a backend\n", error.c_str());
+  return config;
+}
+
+// Points the backend client at the configured backend; false (with a line saying why) when it can't be.
+bool ConfigureBackend(const lr::app::GameConfig& config) {
   try {
-    GameData::ENC_DEC::Configure(config->PayloadKey, config->PayloadIv);
+    GameData::ENC_DEC::Configure(config.PayloadKey, config.PayloadIv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "game settings: %s; playing without a backend\n", e.what());
     return false;
   }
-  if (!config->CaFile.empty()) lr::HttpClient::SetDefaultCaFile(config->CaFile);
-  lr::ConnectionManager::ServerUrl = config->BackendUrl;
+  if (!config.CaFile.empty()) lr::HttpClient::SetDefaultCaFile(config.CaFile);
+  lr::ConnectionManager::ServerUrl = config.BackendUrl;
   return true;
 }
 
@@ -73,13 +75,16 @@ int main(int argc, char** argv) {
     }
   }
   // Without a backend the game meets what a phone without network meets: the connection-error message.
-  if (!offline) ConfigureBackend();
+  const std::optional<lr::app::GameConfig> config = offline ? std::nullopt : LoadSettings();
+  if (config) ConfigureBackend(*config);
 
   lr::Engine engine;
   std::unique_ptr<lr::Host> host = lr::CreateHost(engine, hostOptions);
   if (!host) return kBadArguments;
   const bool windowed = std::string(host->Name()) != "headless";
   lr::Device::Install({.OpenUrlsInBrowser = windowed});
+  // The local services answer as the settings say (their defaults without settings).
+  lr::app::ConfigureServices(config.value_or(lr::app::GameConfig{}), !windowed);
 
   // Real sound in a window; headless keeps time on the silent device.
   std::shared_ptr<lr::AudioDevice> audio =

@@ -10,7 +10,9 @@
 #include "platform/core/Templates.h"
 #include "platform/render/RenderEnvironment.h"
 #include "run/Settings.h"
+#include "platform/signin/AppleSignIn.h"
 #include "services/AdsManager.h"
+#include "services/AppleLogin.h"
 #include "services/Authentication.h"
 #include "session/EntryManager.h"
 #include "session/GameManager.h"
@@ -47,6 +49,9 @@ void BuildEntry(const std::shared_ptr<lr::AudioDevice>& audio) {
 
   BuildScreen();
   lr::GameObject::Create("Authentication").AddComponent<Authentication>();
+  // Where the platform offers the account sign-in (the settings turn it on), its panel is one more way in.
+  // The session's own start runs as well: whichever login answers first moves the screen on.
+  if (lr::AppleSignInManager::Options().Enabled) lr::GameObject::Create("AppleLogin").AddComponent<AppleLogin>();
 }
 
 }  // namespace

@@ -43,11 +43,10 @@ void DestroyObjectOf(lr::Component* component) {
 }  // namespace
 
 void GameManager::OnCreate() {
-  const bool isInstance = ClaimInstance();
-  // Also for a copy that has just destroyed itself: the setting belongs to the application, not the copy.
+  // A copy that destroys itself here still makes these settings: they belong to the application.
+  [[maybe_unused]] const bool isInstance = ClaimInstance();
   lr::Application::SetTargetFrameRate(120);
   lr::Application::SetKeepScreenAwake(true);
-  if (!isInstance) return;
 }
 
 void GameManager::OnStart() {
