@@ -287,6 +287,17 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
   AddMesh(rig.Part(BodyPart::Pelvis), Primitive::Box(lr::Vec3(0.30f, 0.20f, 0.18f) * kScale), look.trousers, {0, 0, 0});
   AddMesh(rig.Part(BodyPart::Spine), Primitive::Box(lr::Vec3(0.34f, 0.42f, 0.20f) * kScale), look.shirt, {0, 0.20f, 0});
   AddMesh(rig.Part(BodyPart::Head), Primitive::Sphere(0.13f * kScale), look.skin, {0, 0.15f, 0});
+  if (lr::GameObject* head = rig.Part(BodyPart::Head)) {
+    // Hair on the crown and the back, and two eyes: which way the figure faces shows from any side.
+    lr::GameObject& hair = lr::GameObject::Create("Hair", &head->GetTransform());
+    hair.GetTransform().SetLocalPosition(lr::Vec3(0.0f, 0.19f, -0.02f) * kScale);
+    hair.AddComponent<lr::MeshRenderer>(Primitive::Sphere(0.125f * kScale), look.hair);
+    for (float x : {-0.045f, 0.045f}) {
+      lr::GameObject& eye = lr::GameObject::Create("Eye", &head->GetTransform());
+      eye.GetTransform().SetLocalPosition(lr::Vec3(x, 0.16f, 0.115f) * kScale);
+      eye.AddComponent<lr::MeshRenderer>(Primitive::Sphere(0.02f * kScale), lr::Colour{0.05f, 0.05f, 0.08f, 1.0f});
+    }
+  }
   for (BodyPart arm : {BodyPart::UpperArmLeft, BodyPart::UpperArmRight})
     AddMesh(rig.Part(arm), Primitive::Capsule(0.055f * kScale, 0.32f * kScale), look.shirt, {0, -0.15f, 0});
   for (BodyPart arm : {BodyPart::LowerArmLeft, BodyPart::LowerArmRight})

@@ -13,6 +13,7 @@ struct FigureLook {
   lr::Colour trousers{0.12f, 0.14f, 0.22f, 1.0f};
   lr::Colour skin{0.93f, 0.76f, 0.62f, 1.0f};
   lr::Colour shoes{0.95f, 0.95f, 0.95f, 1.0f};
+  lr::Colour hair{0.22f, 0.14f, 0.08f, 1.0f};
   // The opponent runs towards the player: its model faces -z.
   bool facesBackwards = false;
   // Starts in the running cycle instead of the lobby stance (the opponent has no lobby).

@@ -138,6 +138,28 @@ lr::Animator& BuildReferee(lr::Vec3 position) {
   return referee.AddComponent<lr::Animator>(RefereeController());
 }
 
+// A checkered board on a post over the start line, its face turned to the camera wherever the camera is.
+void BuildStartSign(lr::Vec3 position) {
+  lr::GameObject& post = lr::GameObject::Create("StartPost");
+  post.GetTransform().SetPosition(position);
+  post.AddComponent<lr::MeshRenderer>(lr::Primitive::Cylinder(0.06f, 3.0f), lr::Colour{0.3f, 0.3f, 0.32f, 1.0f})
+      .SetCentre({0.0f, 1.5f, 0.0f});
+  lr::GameObject& board = lr::GameObject::Create("StartSign", &post.GetTransform());
+  board.GetTransform().SetLocalPosition({0.0f, 3.4f, 0.0f});
+  board.AddComponent<CameraAligner>();
+  constexpr int kColumns = 5, kRows = 3;
+  constexpr float kSquare = 0.24f;
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      lr::GameObject& square = lr::GameObject::Create("Square", &board.GetTransform());
+      square.GetTransform().SetLocalPosition(
+          {(column - (kColumns - 1) * 0.5f) * kSquare, (row - (kRows - 1) * 0.5f) * kSquare, 0.0f});
+      const bool dark = (row + column) % 2 == 0;
+      square.AddComponent<lr::MeshRenderer>(lr::Primitive::Quad(kSquare, kSquare),
+                                            dark ? lr::Colour{0.08f, 0.08f, 0.08f, 1.0f} : lr::Colour::White());
+    }
+}
+
 // The lobby camera rig turns about the figure: "StartingLobbyVC" swings the camera from the front of the
 // figure round behind it, where the follower camera takes over.
 std::shared_ptr<const lr::AnimatorController> LobbyRigController() {
@@ -148,14 +170,14 @@ std::shared_ptr<const lr::AnimatorController> LobbyRigController() {
   lobby.Length = 8.0f;
   lobby.Pose = [](const lr::PoseContext& context) {
     const float s = std::sin(2.0f * std::numbers::pi_v<float> * context.Phase());
-    context.Root().SetLocalEulerAngles({0.0f, 200.0f + 8.0f * s, 0.0f});
+    context.Root().SetLocalEulerAngles({0.0f, 20.0f + 8.0f * s, 0.0f});
   };
   lr::AnimatorState starting;
   starting.Name = "StartingLobbyVC";
   starting.Length = 2.0f;
   starting.Pose = [](const lr::PoseContext& context) {
     const float t = lr::EaseValue(lr::Ease::InOutCubic, context.NormalizedTime());
-    context.Root().SetLocalEulerAngles({0.0f, 200.0f + 160.0f * t, 0.0f});
+    context.Root().SetLocalEulerAngles({0.0f, 20.0f + 160.0f * t, 0.0f});
   };
   controller->AddState(std::move(lobby)).AddState(std::move(starting));
   return controller;
@@ -194,6 +216,7 @@ void BuildMain() {
   BuildRunnerFigure(player, figure, FigureLook{});
 
   run.refereeAnimator = &BuildReferee({-3.6f, kGroundY, 7.0f});
+  BuildStartSign({4.2f, kGroundY, 7.0f});
 
   // The lobby camera looks at the figure from in front; its rig turns about the figure's start.
   lr::GameObject& rig = lr::GameObject::Create("LobbyVCRig");

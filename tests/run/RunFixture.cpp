@@ -6,7 +6,10 @@
 #include "content/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "session/EntryManager.h"
+#include "session/GameManager.h"
 
 namespace lr::test {
 
@@ -17,7 +20,7 @@ EngineOptions RunFixture::Options() {
   return options;
 }
 
-void RunFixture::StartMain(bool withManagers) {
+void RunFixture::StartMain(bool withManagers, bool withSession) {
   Log::SetQuiet(std::getenv("LR_TEST_LOG") == nullptr);
   DeviceOptions device;
   device.DataDirectory = data.Path();
@@ -30,8 +33,19 @@ void RunFixture::StartMain(bool withManagers) {
       BuildAudioManager(audio);
       BuildMessageBox();
       BuildScreen();
+      if (withSession) {
+        GameObject::Create("GameManager").AddComponent<GameManager>();
+        GameObject::Create("EntryManager").AddComponent<EntryManager>();
+      }
     });
+    // The profile sets the game's own frame rate; these tests count in frames of 1/128 s.
+    Application::SetTargetFrameRate(kFramesPerSecond);
     Frames(1);
+    // Without a saved login the profile starts the device login, which has no backend here; the tests
+    // set the profile themselves.
+    if (withSession)
+      for (GameObject* object : engine.ActiveScene().RootObjects())
+        if (object->Name() == "AndroidLogIn") Destroy(*object);
   }
   // The block and pickup templates exist before any scene uses them, as at start-up.
   RegisterMainScene();

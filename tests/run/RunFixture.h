@@ -25,8 +25,9 @@ inline constexpr float kFrame = 1.0f / kFramesPerSecond;
 
 class RunFixture : public ::testing::Test {
  protected:
-  // Loads "Main" (after the managers, when asked for) and runs until its first frame has passed.
-  void StartMain(bool withManagers);
+  // Loads "Main" (after the managers, when asked for) and runs until its first frame has passed. With the
+  // session, the profile and login flow are there too, logged in to nothing (no saved login, no backend).
+  void StartMain(bool withManagers, bool withSession = false);
   void SetUp() override {}
 
   void Frames(int count);

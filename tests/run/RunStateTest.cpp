@@ -2,7 +2,9 @@
 // scene leaves behind: what each state entry shows and plays, the intro's length, and the counters.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/camera/VirtualCamera.h"
@@ -96,7 +98,13 @@ TEST_F(States, TheIntroHidesThePanelsAndStartsTheRefereeThenTheBackgroundMusic) 
   // The background music follows the referee's whistle after the whistle's length.
   const float whistle = AudioManager::Instance()->GetLength(ClipName::Referee);
   ASSERT_GT(whistle, 0.0f);
-  Frames(static_cast<int>(whistle * kFramesPerSecond) + 4);
+  EXPECT_FALSE(Playing(ClipName::Background));
+  // The wait is real time (the sound keeps its beat while the game is paused): frames paced to the clock.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(whistle + 3.0);
+  while (!Playing(ClipName::Background) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+    Frames(1);
+  }
   EXPECT_TRUE(Playing(ClipName::Background));
 }
 
