@@ -1,27 +1,29 @@
-// Start-up cost of the synthesised sounds: the whole bank, and each clip on its own.
+// Start-up cost of the game's synthesised sounds: all of them, and each on its own.
 #include <benchmark/benchmark.h>
 
-#include "platform/audio/ClipBank.h"
-#include "platform/audio/Synthesizer.h"
+#include <string>
+
+#include "content/Sounds.h"
 
 namespace {
 
-void WholeBank(benchmark::State& state) {
-  for (auto _ : state) {
-    lr::ClipBank bank;
-    benchmark::DoNotOptimize(bank.Get(lr::ClipId::Background).Samples.data());
-  }
+void AllSounds(benchmark::State& state) {
+  for (auto _ : state)
+    for (std::string_view name : GameSoundNames) {
+      auto clip = SynthesizeGameSound(name);
+      benchmark::DoNotOptimize(clip->Samples.data());
+    }
 }
-BENCHMARK(WholeBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllSounds)->Unit(benchmark::kMillisecond);
 
-void OneClip(benchmark::State& state) {
-  const auto id = static_cast<lr::ClipId>(state.range(0));
-  state.SetLabel(std::string(lr::ClipIdName(id)));
+void OneSound(benchmark::State& state) {
+  const std::string_view name = GameSoundNames.at(static_cast<std::size_t>(state.range(0)));
+  state.SetLabel(std::string(name));
   for (auto _ : state) {
-    lr::AudioClip clip = lr::SynthesizeClip(id);
-    benchmark::DoNotOptimize(clip.Samples.data());
+    auto clip = SynthesizeGameSound(name);
+    benchmark::DoNotOptimize(clip->Samples.data());
   }
 }
-BENCHMARK(OneClip)->DenseRange(0, static_cast<int>(lr::AllClipIds.size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneSound)->DenseRange(0, static_cast<int>(GameSoundNames.size()) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Every synthesised sound, made once and shared by the voices that play it. Depends on nothing else of
-// ours.
+// Clips by name. The game's content registers a recipe for each of its sounds; a clip is made from its
+// recipe on first use and then shared by every voice that plays it. One bank for the process: a recipe is a
+// pure function, so every engine may share its clip. Main thread only. Depends on nothing else of ours.
 #pragma once
 
-#include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -12,16 +15,18 @@ namespace lr {
 
 class ClipBank {
  public:
-  // Synthesises all the game's sounds.
-  ClipBank();
+  using Recipe = std::function<AudioClip()>;
 
-  const AudioClip& Get(ClipId id) const { return *Share(id); }
-  const std::shared_ptr<const AudioClip>& Share(ClipId id) const { return clips[static_cast<std::size_t>(id)]; }
-  // None for a name that is not one of the game's sounds.
-  std::shared_ptr<const AudioClip> Find(std::string_view name) const;
+  // A later recipe of the same name replaces the earlier one (and the clip made from it).
+  static void Register(std::string name, Recipe recipe);
+  static bool Has(std::string_view name);
+  // The clip of that name, made now if it wasn't yet; null when no recipe has the name.
+  static std::shared_ptr<const AudioClip> Clip(std::string_view name);
+  // The registered names, in the order they were first registered.
+  static std::vector<std::string> Names();
 
- private:
-  std::array<std::shared_ptr<const AudioClip>, AllClipIds.size()> clips;
+  // The same lookup, for callers that hold a bank.
+  std::shared_ptr<const AudioClip> Find(std::string_view name) const { return Clip(name); }
 };
 
 }  // namespace lr

@@ -1,12 +1,11 @@
-// The synthesised sounds: made the same every time, audible, unclipped, clean at the edges, of a
-// sensible length, and the music loops join without a seam.
+// The synthesiser's building blocks (levels, edge fades, envelopes that end where they are told, loops that
+// wrap, repeatable noise) and the clip bank that makes clips from recipes by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <ostream>
 
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/Synthesizer.h"
@@ -14,151 +13,153 @@
 namespace lr::test {
 namespace {
 
-double At(const AudioClip& clip, std::size_t frame, int channel) {
-  return clip.Samples[frame * static_cast<std::size_t>(clip.Channels) + static_cast<std::size_t>(channel)] / 32768.0;
+using namespace lr::synth;
+
+double PeakOf(const AudioClip& clip) {
+  double peak = 0.0;
+  for (std::int16_t s : clip.Samples) peak = std::max(peak, std::abs(s / 32767.0));
+  return peak;
 }
 
-struct Level {
-  double Peak = 0.0;
-  double Rms = 0.0;
-  int FullScale = 0;
-};
-
-Level Measure(const AudioClip& clip) {
-  Level level;
+double RmsOf(const AudioClip& clip) {
   double sum = 0.0;
-  for (std::int16_t s : clip.Samples) {
-    const double v = s / 32768.0;
-    level.Peak = std::max(level.Peak, std::abs(v));
-    sum += v * v;
-    if (s >= 32767 || s <= -32767) ++level.FullScale;
-  }
-  level.Rms = clip.Samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(clip.Samples.size()));
-  return level;
+  for (std::int16_t s : clip.Samples) sum += (s / 32767.0) * (s / 32767.0);
+  return std::sqrt(sum / static_cast<double>(clip.Samples.size()));
 }
 
-// One-pole split of channel 0 into what lies below `lowHz` and what lies above `highHz`, as RMS.
-std::pair<double, double> LowAndHigh(const AudioClip& clip, double lowHz, double highHz) {
-  const double aLow = 1.0 - std::exp(-2.0 * 3.141592653589793 * lowHz / clip.SampleRate);
-  const double aHigh = 1.0 - std::exp(-2.0 * 3.141592653589793 * highHz / clip.SampleRate);
-  double low = 0.0, smooth = 0.0, lowSum = 0.0, highSum = 0.0;
-  for (std::size_t f = 0; f < clip.FrameCount(); ++f) {
-    const double x = At(clip, f, 0);
-    low += aLow * (x - low);
-    smooth += aHigh * (x - smooth);
-    lowSum += low * low;
-    highSum += (x - smooth) * (x - smooth);
-  }
-  const auto n = static_cast<double>(clip.FrameCount());
-  return {std::sqrt(lowSum / n), std::sqrt(highSum / n)};
+Track SineTrack(double hz, double seconds, double level) {
+  Track t(Frames(seconds));
+  Osc osc;
+  for (double& v : t) v = level * osc.Sine(hz);
+  return t;
 }
 
-struct Expected {
-  ClipId Id;
-  int Channels;
-  double MinSeconds;
-  double MaxSeconds;
+struct FinishCase {
+  const char* Name;
+  double Level;  // of the input sine
+  double Peak;
+  double RmsCap;
+  bool FadeEdges;
+  double ExpectedPeak;
 };
 
-// Effects are short mono one-shots (the click shortest of all); the music loops are stereo and last
-// several bars.
-const Expected Clips[] = {
-    {ClipId::Background, 2, 8.0, 20.0},  {ClipId::Firework, 1, 1.0, 3.0},
-    {ClipId::GameOver, 1, 1.0, 3.5},     {ClipId::Jump, 1, 0.2, 0.6},
-    {ClipId::Lobby, 2, 6.0, 20.0},       {ClipId::Referee, 1, 0.6, 2.0},
-    {ClipId::Slid, 1, 0.25, 0.8},        {ClipId::Turn, 1, 0.1, 0.4},
-    {ClipId::BallCollected, 1, 0.2, 0.8}, {ClipId::TicketCollected, 1, 0.2, 0.8},
-    {ClipId::OnButtonTapped, 1, 0.03, 0.15},
-};
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.Name; }
 
-void PrintTo(const Expected& expected, std::ostream* out) { *out << ClipIdName(expected.Id); }
+class FinishLevels : public ::testing::TestWithParam<FinishCase> {};
 
-class SynthesizedClip : public ::testing::TestWithParam<Expected> {
- protected:
-  const AudioClip clip = SynthesizeClip(GetParam().Id);
-};
-
-TEST_P(SynthesizedClip, IsAudibleUnclippedAndOfItsKindsShape) {
-  const Expected& want = GetParam();
-  EXPECT_EQ(clip.Name, ClipIdName(want.Id));
+TEST_P(FinishLevels, TheLoudestSampleLandsOnThePeakUnlessTheRmsCapHoldsItLower) {
+  const FinishCase& c = GetParam();
+  const AudioClip clip = Finish("tone", {SineTrack(440.0, 0.25, c.Level), SineTrack(660.0, 0.25, c.Level)}, c.Peak,
+                                c.FadeEdges, c.RmsCap);
+  EXPECT_EQ(clip.Name, "tone");
   EXPECT_EQ(clip.SampleRate, SynthSampleRate);
-  EXPECT_EQ(clip.Channels, want.Channels);
-  EXPECT_EQ(clip.Samples.size() % static_cast<std::size_t>(clip.Channels), 0u);
-  EXPECT_GE(clip.Length(), want.MinSeconds);
-  EXPECT_LE(clip.Length(), want.MaxSeconds);
-
-  const Level level = Measure(clip);
-  EXPECT_GT(level.Rms, 0.03) << "too quiet to hear";
-  EXPECT_LT(level.Peak, 0.95) << "no headroom";
-  EXPECT_EQ(level.FullScale, 0) << "clipped samples";
-
-  // No click where the sound starts or stops (nor, for a loop, where it wraps).
-  for (int c = 0; c < clip.Channels; ++c) {
-    EXPECT_LT(std::abs(At(clip, 0, c)), 0.01) << "channel " << c;
-    EXPECT_LT(std::abs(At(clip, clip.FrameCount() - 1, c)), 0.01) << "channel " << c;
+  EXPECT_EQ(clip.Channels, 2);
+  EXPECT_EQ(clip.FrameCount(), Frames(0.25));
+  EXPECT_NEAR(PeakOf(clip), c.ExpectedPeak, 2e-3);
+  EXPECT_LE(RmsOf(clip), c.RmsCap + 1e-3);
+  // A faded clip starts and ends on silence; a loop keeps its first sample (a sine's is zero anyway, so
+  // look one frame in).
+  const double second = std::abs(clip.Samples[2] / 32767.0);
+  const double last = std::abs(clip.Samples[clip.Samples.size() - 2] / 32767.0);
+  if (c.FadeEdges) {
+    EXPECT_LT(last, 1e-3);
+    EXPECT_LT(second, 0.02);
+  } else {
+    EXPECT_GT(last + second, 0.1 * c.ExpectedPeak);
   }
 }
 
-TEST_P(SynthesizedClip, IsTheSameBytesEveryTime) {
-  const AudioClip again = SynthesizeClip(GetParam().Id);
-  EXPECT_EQ(again.Name, clip.Name);
-  EXPECT_EQ(again.SampleRate, clip.SampleRate);
-  EXPECT_EQ(again.Channels, clip.Channels);
-  EXPECT_TRUE(again.Samples == clip.Samples);
+INSTANTIATE_TEST_SUITE_P(
+    Synth, FinishLevels,
+    ::testing::Values(FinishCase{"QuietInputRaisedToThePeak", 0.01, 0.8, 1.0, true, 0.8},
+                      FinishCase{"LoudInputLoweredToThePeak", 5.0, 0.6, 1.0, true, 0.6},
+                      // A sine's RMS is its peak / sqrt(2): capped at 0.1, the peak comes out at 0.1414.
+                      FinishCase{"RmsCapWins", 1.0, 0.7, 0.1, false, 0.1 * std::sqrt(2.0)}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(Synth, SilenceStaysSilentAndEmptyStaysEmpty) {
+  const AudioClip silent = Finish("quiet", {Track(100, 0.0)}, 0.8, true);
+  EXPECT_EQ(silent.Samples.size(), 100u);
+  EXPECT_TRUE(std::all_of(silent.Samples.begin(), silent.Samples.end(), [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(Finish("none", {Track{}}, 0.8, true).Samples.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClip, SynthesizedClip, ::testing::ValuesIn(Clips),
-                         [](const ::testing::TestParamInfo<Expected>& param) {
-                           return std::string(ClipIdName(param.param.Id));
-                         });
-
-TEST(SynthesizedMusic, LoopsJoinSmoothlyAndCarryBothBassAndTune) {
-  for (ClipId id : {ClipId::Background, ClipId::Lobby}) {
-    SCOPED_TRACE(std::string(ClipIdName(id)));
-    const AudioClip clip = SynthesizeClip(id);
-    ASSERT_TRUE(IsMusic(id));
-    const std::size_t last = clip.FrameCount() - 1;
-    // Across the wrap the wave moves no more than it does between neighbouring samples inside the loop.
-    double largestStep = 0.0;
-    for (std::size_t f = 0; f < last; ++f)
-      largestStep = std::max(largestStep, std::abs(At(clip, f + 1, 0) - At(clip, f, 0)));
-    for (int c = 0; c < clip.Channels; ++c)
-      EXPECT_LE(std::abs(At(clip, 0, c) - At(clip, last, c)), largestStep);
-
-    const auto [low, high] = LowAndHigh(clip, 150.0, 1000.0);
-    EXPECT_GT(low, 0.02) << "no bass line";
-    EXPECT_GT(high, 0.02) << "no melody";
+TEST(Synth, EnvelopesEndExactlyAtTheirLength) {
+  for (double length : {0.05, 0.3, 1.0}) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(Pluck(length, 0.004, 0.2, length), 0.0);
+    EXPECT_EQ(Held(length, 0.01, 0.05, length), 0.0);
+    EXPECT_EQ(Pluck(-0.001, 0.004, 0.2, length), 0.0);
+    EXPECT_NEAR(Held(length / 2, 0.01, 0.01, length), 1.0, 1e-12);
+    EXPECT_GT(Pluck(length - 0.02, 0.004, 10.0, length), 0.9);  // before the closing fade
+    EXPECT_LT(Pluck(length - 0.001, 0.004, 10.0, length), 0.1);  // inside it
   }
 }
 
-TEST(SynthesizedClips, AreElevenDifferentSounds) {
-  const ClipBank bank;
-  for (ClipId a : AllClipIds) {
-    EXPECT_EQ(bank.Get(a).Name, ClipIdName(a));
-    for (ClipId b : AllClipIds) {
-      if (a < b) {
-        EXPECT_FALSE(bank.Get(a).Samples == bank.Get(b).Samples) << ClipIdName(a) << " = " << ClipIdName(b);
-      }
-    }
+TEST(Synth, NoiseIsTheSameSequenceForTheSameSeedAndStaysInRange) {
+  Noise a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 10000; ++i) {
+    const double x = a.Next();
+    ASSERT_EQ(x, b.Next());
+    differs = differs || x != c.Next();
+    ASSERT_GE(x, -1.0);
+    ASSERT_LE(x, 1.0);
   }
-  EXPECT_EQ(IsMusic(ClipId::Lobby) + IsMusic(ClipId::Background), 2);
+  EXPECT_TRUE(differs);
 }
 
-TEST(SynthesizedClips, AreFoundByName) {
-  for (ClipId id : AllClipIds) {
-    const std::string_view name = ClipIdName(id);
-    ASSERT_EQ(ClipIdFromName(name), id);
-    auto clip = SynthesizeClip(name);
-    ASSERT_TRUE(clip.has_value());
-    EXPECT_EQ(clip->Name, name);
+TEST(Synth, AnOscillatorKeepsItsPitch) {
+  Osc osc;
+  int crossings = 0;
+  double previous = osc.Sine(441.0);
+  for (std::size_t i = 1; i < Frames(1.0); ++i) {
+    const double v = osc.Sine(441.0);
+    if (previous < 0.0 && v >= 0.0) ++crossings;
+    previous = v;
   }
-  EXPECT_FALSE(SynthesizeClip("Music").has_value());
-  EXPECT_FALSE(SynthesizeClip("").has_value());
-  EXPECT_FALSE(ClipIdFromName("jump").has_value()) << "names are case-sensitive";
+  EXPECT_NEAR(crossings, 441, 1);
+}
 
-  const ClipBank bank;
-  EXPECT_EQ(bank.Find("Turn"), bank.Share(ClipId::Turn));
-  EXPECT_EQ(bank.Find("Nothing"), nullptr);
+TEST(Synth, ALoopLastsItsBarsAndANoteRingingOverTheEndComesBackAtTheStart) {
+  Loop loop(120.0, 2);  // 0.25 s slots, 16 of them
+  EXPECT_DOUBLE_EQ(loop.SlotSeconds(), 0.25);
+  // Half a second of a steady level from the last slot: the second half wraps to the start.
+  loop.Place(1, 7, 0.5, 0.0, [](double) { return 0.5; });
+  const AudioClip clip = loop.Finish("loop");
+  ASSERT_EQ(clip.Channels, 2);
+  EXPECT_EQ(clip.FrameCount(), Frames(4.0));
+  EXPECT_GT(clip.Samples[0], 0) << "the wrapped part is missing";
+  EXPECT_GT(clip.Samples[2 * Frames(0.2)], 0);
+  EXPECT_EQ(clip.Samples[2 * Frames(0.3)], 0);
+  EXPECT_EQ(clip.Samples[2 * Frames(3.7)], 0);
+  EXPECT_GT(clip.Samples[2 * Frames(3.8)], 0);
+  // Centre pan: both channels alike.
+  EXPECT_EQ(clip.Samples[0], clip.Samples[1]);
+}
+
+TEST(ClipBank, MakesAClipFromItsRecipeOnceAndFindsItByNameOnly) {
+  int made = 0;
+  ClipBank::Register("BankTestTone", [&] {
+    ++made;
+    return Finish("whatever the recipe says", {SineTrack(300.0, 0.1, 0.5)}, 0.5, true);
+  });
+  EXPECT_TRUE(ClipBank::Has("BankTestTone"));
+  EXPECT_EQ(made, 0) << "made before anyone asked";
+  const auto clip = ClipBank::Clip("BankTestTone");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name, "BankTestTone");
+  EXPECT_EQ(ClipBank().Find("BankTestTone"), clip);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(ClipBank::Clip("banktesttone"), nullptr);
+  EXPECT_FALSE(ClipBank::Has("Nothing"));
+
+  // A new recipe under the same name replaces the clip; the name keeps its place.
+  ClipBank::Register("BankTestTone", [] { return Finish("", {SineTrack(600.0, 0.2, 0.5)}, 0.5, true); });
+  const auto replaced = ClipBank::Clip("BankTestTone");
+  EXPECT_NE(replaced->Samples, clip->Samples);
+  const auto names = ClipBank::Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "BankTestTone"), 1);
 }
 
 }  // namespace

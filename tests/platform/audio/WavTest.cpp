@@ -32,7 +32,7 @@ TEST(Wav, ImageLoadsBackWithTheClipsFormatAndSamples) {
       Ramp(44100, 1, 1000),
       Ramp(48000, 2, 333),
       Ramp(22050, 1, 0),
-      SynthesizeClip(ClipId::Turn),
+      synth::Finish("Turn", {std::vector<double>(synth::Frames(0.2), 0.25)}, 0.75, true),
   };
   for (const AudioClip& clip : cases) {
     SCOPED_TRACE(std::to_string(clip.SampleRate) + " Hz, " + std::to_string(clip.Channels) + " channel(s), " +

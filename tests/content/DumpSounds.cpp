@@ -1,9 +1,11 @@
-// Writes every synthesised sound as a WAV file into a folder, for listening and for audio tools.
-// Usage: lr_audio_dump <folder>
+// Writes every game sound as a WAV file into a folder, for listening and for audio tools.
+// Usage: lr_sounds_dump <folder>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include "content/Sounds.h"
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/Wav.h"
 
@@ -19,18 +21,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
     return 1;
   }
-  const lr::ClipBank bank;
+  RegisterGameSounds();
   int failures = 0;
-  for (lr::ClipId id : lr::AllClipIds) {
-    const lr::AudioClip& clip = bank.Get(id);
-    const std::filesystem::path file = folder / (clip.Name + ".wav");
-    if (auto written = lr::WriteWav(clip, file)) {
+  for (std::string_view name : GameSoundNames) {
+    const auto clip = lr::ClipBank::Clip(name);
+    const std::filesystem::path file = folder / (std::string(name) + ".wav");
+    if (auto written = lr::WriteWav(*clip, file)) {
       std::fprintf(stderr, "%s: %s\n", file.c_str(), written.message().c_str());
       ++failures;
       continue;
     }
-    std::printf("%-16s %d Hz %d ch %8.3f s  %s\n", clip.Name.c_str(), clip.SampleRate, clip.Channels, clip.Length(),
-                file.c_str());
+    std::printf("%-16s %d Hz %d ch %8.3f s  %s\n", clip->Name.c_str(), clip->SampleRate, clip->Channels,
+                clip->Length(), file.c_str());
   }
   return failures == 0 ? 0 : 1;
 }
