@@ -282,6 +282,97 @@ TEST_F(GlWidgets, APhoneScreenOfPanelsIconsTextAndACaret) {
   EXPECT_LT(leftmostRed, 540);
 }
 
+// The game's kinds of icons as content would draw them: fills, strokes, arcs, holes and cut-outs.
+void RegisterIcons() {
+  const Colour w = Colour::White();
+  Sprites::Register("icon-play", {100, 100}, [w](VectorPainter& p) { p.FillPolygon({{30, 18}, {82, 50}, {30, 82}}, w); });
+  Sprites::Register("icon-pause", {100, 100}, [w](VectorPainter& p) {
+    p.FillRoundedRect(24, 18, 18, 64, 5, w);
+    p.FillRoundedRect(58, 18, 18, 64, 5, w);
+  });
+  Sprites::Register("icon-music", {100, 100}, [w](VectorPainter& p) {
+    p.FillEllipse({32, 74}, {14, 11}, w);
+    p.FillEllipse({72, 66}, {14, 11}, w);
+    p.StrokePolyline({{44, 74}, {44, 22}, {84, 14}, {84, 66}}, 7, w);
+  });
+  Sprites::Register("icon-music-off", {100, 100}, [w](VectorPainter& p) {
+    p.FillEllipse({32, 74}, {14, 11}, w);
+    p.FillEllipse({72, 66}, {14, 11}, w);
+    p.StrokePolyline({{44, 74}, {44, 22}, {84, 14}, {84, 66}}, 7, w);
+    p.SetErase(true);
+    p.StrokeLine({12, 12}, {88, 88}, 16, w);
+    p.SetErase(false);
+    p.StrokeLine({12, 12}, {88, 88}, 7, Colour{1, 0.3f, 0.3f, 1});
+  });
+  Sprites::Register("icon-board", {100, 100}, [w](VectorPainter& p) {
+    p.FillRoundedRect(12, 50, 22, 38, 3, w);
+    p.FillRoundedRect(39, 22, 22, 66, 3, w);
+    p.FillRoundedRect(66, 38, 22, 50, 3, w);
+  });
+  Sprites::Register("icon-home", {100, 100}, [w](VectorPainter& p) {
+    p.FillPolygon({{50, 12}, {90, 48}, {10, 48}}, w);
+    p.FillRoundedRect(22, 44, 56, 42, 4, w);
+    p.SetErase(true);
+    p.FillRoundedRect(42, 60, 16, 26, 3, w);
+    p.SetErase(false);
+  });
+  Sprites::Register("icon-bolt", {100, 100}, [](VectorPainter& p) {
+    p.FillPolygon({{58, 6}, {22, 56}, {46, 56}, {38, 94}, {78, 40}, {54, 40}}, Colour{1, 0.85f, 0.1f, 1});
+  });
+  Sprites::Register("icon-ball", {100, 100}, [w](VectorPainter& p) {
+    p.FillCircle({50, 50}, 40, Paint::Vertical({1, 0.6f, 0.2f, 1}, {0.85f, 0.3f, 0.05f, 1}, 10, 90));
+    p.StrokeArc({50, 50}, 40, 200, 340, 5, w);
+    p.StrokeArc({50, 50}, 40, 20, 160, 5, w);
+    p.FillCircle({36, 34}, 8, Colour{1, 1, 1, 0.6f});
+  });
+  Sprites::Register("icon-ticket", {100, 100}, [](VectorPainter& p) {
+    p.FillRoundedRect(8, 26, 84, 48, 8, Colour{0.3f, 0.85f, 0.5f, 1});
+    p.SetErase(true);
+    p.FillCircle({8, 50}, 9, Colour::White());
+    p.FillCircle({92, 50}, 9, Colour::White());
+    p.SetErase(false);
+    p.StrokeLine({66, 32}, {66, 68}, 3, Colour{1, 1, 1, 0.8f});
+  });
+  Sprites::Register("icon-close", {100, 100}, [w](VectorPainter& p) {
+    p.StrokeLine({26, 26}, {74, 74}, 12, w);
+    p.StrokeLine({74, 26}, {26, 74}, 12, w);
+  });
+}
+
+TEST_F(GlWidgets, IconsDrawnByCodeShowTheirShapes) {
+  Engine engine;
+  RenderSettings look;
+  look.ClearColour = {0.1f, 0.15f, 0.3f, 1};
+  GameObject::Create("environment").AddComponent<RenderEnvironment>(look);
+  RegisterIcons();
+  const char* names[] = {"icon-play", "icon-pause", "icon-music", "icon-music-off", "icon-board",
+                         "icon-home", "icon-bolt", "icon-ball", "icon-ticket", "icon-close"};
+  GameObject& root = GameObject::Create("canvas");
+  root.AddComponent<Canvas>().SetReferenceResolution({400, 160});
+  for (int i = 0; i < 10; ++i) {
+    GameObject& cell = Widget(names[i], root, {8.0f + 78.0f * static_cast<float>(i % 5), 84.0f - 78.0f * static_cast<float>(i / 5), 72, 72});
+    Image& back = cell.AddComponent<Image>();
+    back.SetColour({0.2f, 0.3f, 0.55f, 1});
+    back.SetCornerRadius(16);
+    Widget("icon", cell, {10, 10, 52, 52}).AddComponent<Image>(names[i]);
+  }
+  auto shot = Shoot(engine, 800, 320, "icons");
+  for (const char* name : names) Sprites::Remove(name);
+  ASSERT_TRUE(shot);
+  // Drawn at twice the reference: each icon's 104-pixel square has bright ink and keeps its corners clear.
+  for (int i = 0; i < 10; ++i) {
+    const int x0 = (8 + 78 * (i % 5) + 10) * 2, y0 = (84 - 78 * (i / 5) + 10) * 2;
+    int ink = 0;
+    for (int y = y0; y < y0 + 104; ++y)
+      for (int x = x0; x < x0 + 104; ++x) {
+        const Rgb c = At(*shot, x, y);
+        if (std::max({c.r, c.g}) > 180) ++ink;
+      }
+    EXPECT_GT(ink, 800) << names[i];
+    EXPECT_TRUE(Near(At(*shot, x0 + 1, y0 + 1), {51, 77, 140}, 4)) << names[i] << " " << Describe(At(*shot, x0 + 1, y0 + 1));
+  }
+}
+
 TEST_F(GlWidgets, ATrackOfShapesUnderASkyWithLightAndFog) {
   Engine engine;
   RenderSettings look;
