@@ -54,7 +54,7 @@ constexpr std::array<Colour, 3> kWalls{Colour{0.18f, 0.42f, 0.82f, 1.0f}, Colour
 constexpr std::array<Colour, 4> kBuildings{Colour{0.93f, 0.86f, 0.74f, 1.0f}, Colour{0.70f, 0.80f, 0.92f, 1.0f},
                                            Colour{0.95f, 0.72f, 0.62f, 1.0f}, Colour{0.82f, 0.88f, 0.78f, 1.0f}};
 
-lr::GameObject& Part(lr::Transform& parent, const std::string& name, Primitive shape, Colour colour, Vec3 position,
+lr::GameObject& Piece(lr::Transform& parent, const std::string& name, Primitive shape, Colour colour, Vec3 position,
                      Vec3 euler = Vec3(0.0f)) {
   lr::GameObject& o = lr::GameObject::Create(name, &parent);
   o.GetTransform().SetLocalPosition(position);
@@ -91,33 +91,33 @@ Span SpanOf(unsigned lanes) {
 void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
   const float length = zTo - zFrom;
   const float mid = (zFrom + zTo) * 0.5f;
-  lr::GameObject& ground = Part(root, "Ground", Primitive::Box({kTrackWidth, 0.2f, length}),
+  lr::GameObject& ground = Piece(root, "Ground", Primitive::Box({kTrackWidth, 0.2f, length}),
                                 variant % 2 ? kAsphaltAlt : kAsphalt, {0.0f, -0.1f, mid});
   // Solid, so a runner's ragdoll lands on the track.
   auto& floor = ground.AddComponent<lr::BoxCollider>();
   floor.SetSize({kTrackWidth + 8.0f, 0.2f, length});
   for (float x : {-kLane * 0.5f, kLane * 0.5f})
     for (float z = zFrom + 1.5f; z < zTo; z += 5.0f)
-      Part(root, "LaneLine", Primitive::Box({0.12f, 0.02f, 2.5f}), kLaneLine, {x, 0.01f, z + 1.25f});
+      Piece(root, "LaneLine", Primitive::Box({0.12f, 0.02f, 2.5f}), kLaneLine, {x, 0.01f, z + 1.25f});
   for (float side : {-1.0f, 1.0f}) {
     for (float z = zFrom; z < zTo; z += 4.0f)
-      Part(root, "Kerb", Primitive::Box({0.4f, 0.15f, 2.0f}), (static_cast<int>((z - zFrom) / 4.0f) % 2) ? kKerbRed : kKerbWhite,
+      Piece(root, "Kerb", Primitive::Box({0.4f, 0.15f, 2.0f}), (static_cast<int>((z - zFrom) / 4.0f) % 2) ? kKerbRed : kKerbWhite,
            {side * (kTrackWidth * 0.5f + 0.2f), 0.05f, z + 1.0f});
-    Part(root, "Verge", Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
+    Piece(root, "Verge", Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
          {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
     // Trees along the verge, then a row of houses further out.
     for (int i = 0; i < 2; ++i) {
       const float z = zFrom + 8.0f + i * 20.0f + static_cast<float>((variant * 7 + i * 5) % 9);
       const float x = side * (kTrackWidth * 0.5f + 3.0f + static_cast<float>((variant + i) % 3));
-      Part(root, "Trunk", Primitive::Cylinder(0.18f, 1.6f), kTrunk, {x, 0.8f, z});
-      Part(root, "Crown", Primitive::Sphere(1.0f + 0.2f * static_cast<float>((variant + i) % 2)),
+      Piece(root, "Trunk", Primitive::Cylinder(0.18f, 1.6f), kTrunk, {x, 0.8f, z});
+      Piece(root, "Crown", Primitive::Sphere(1.0f + 0.2f * static_cast<float>((variant + i) % 2)),
            (variant + i) % 2 ? kLeaves : kLeavesAlt, {x, 2.3f, z});
     }
     const float height = 4.0f + static_cast<float>((variant * 3 + (side > 0 ? 2 : 0)) % 5) * 1.5f;
     const Colour wall = kBuildings[static_cast<std::size_t>((variant + (side > 0 ? 1 : 0)) % 4)];
-    Part(root, "House", Primitive::Box({6.0f, height, 12.0f}), wall,
+    Piece(root, "House", Primitive::Box({6.0f, height, 12.0f}), wall,
          {side * (kTrackWidth * 0.5f + 11.0f), height * 0.5f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
-    Part(root, "Roof", Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f},
+    Piece(root, "Roof", Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f},
          {side * (kTrackWidth * 0.5f + 11.0f), height + 0.25f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
   }
 }
@@ -151,12 +151,12 @@ lr::GameObject& ObstacleRoot(lr::Transform& parent, const char* name, Vec3 posit
 void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "LowHurdle", {s.x, 0.0f, z}, {s.width, 0.9f, 0.5f}, {0.0f, 0.45f, 0.0f});
-  Part(o.GetTransform(), "Bar", Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
+  Piece(o.GetTransform(), "Bar", Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
   for (float x = -s.width * 0.5f + 0.4f; x < s.width * 0.5f; x += 0.9f)
-    Part(o.GetTransform(), "Stripe", Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
+    Piece(o.GetTransform(), "Stripe", Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
   for (float x : {-s.width * 0.5f + 0.15f, s.width * 0.5f - 0.15f}) {
-    Part(o.GetTransform(), "Leg", Primitive::Box({0.15f, 0.6f, 0.15f}), kPost, {x, 0.3f, 0.0f});
-    Part(o.GetTransform(), "Foot", Primitive::Box({0.2f, 0.08f, 0.8f}), kPost, {x, 0.04f, 0.0f});
+    Piece(o.GetTransform(), "Leg", Primitive::Box({0.15f, 0.6f, 0.15f}), kPost, {x, 0.3f, 0.0f});
+    Piece(o.GetTransform(), "Foot", Primitive::Box({0.2f, 0.08f, 0.8f}), kPost, {x, 0.04f, 0.0f});
   }
 }
 
@@ -168,14 +168,14 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   gantry.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
   const float postX = kTrackWidth * 0.5f + 0.35f;
   for (float x : {-postX, postX})
-    Part(gantry.GetTransform(), "Post", Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
-  Part(gantry.GetTransform(), "Beam", Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
+    Piece(gantry.GetTransform(), "Post", Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
+  Piece(gantry.GetTransform(), "Beam", Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
 
   lr::GameObject& o = ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f},
                                    {0.0f, 2.85f, 0.0f});
-  Part(o.GetTransform(), "Board", Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
+  Piece(o.GetTransform(), "Board", Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
   for (float x = -s.width * 0.5f + 0.35f; x < s.width * 0.5f - 0.2f; x += 1.1f)
-    Part(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
+    Piece(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
          {0.0f, 0.0f, 35.0f});
 }
 
@@ -184,10 +184,10 @@ void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, 3.8f, 1.5f}, {0.0f, 1.9f, 0.0f});
   const Colour c = kWalls[static_cast<std::size_t>(colour) % kWalls.size()];
-  Part(o.GetTransform(), "Body", Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
+  Piece(o.GetTransform(), "Body", Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
   const Colour rib{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1.0f};
   for (float y : {0.9f, 2.9f})
-    Part(o.GetTransform(), "Rib", Primitive::Box({s.width + 0.04f, 0.25f, 1.54f}), rib, {0.0f, y, 0.0f});
+    Piece(o.GetTransform(), "Rib", Primitive::Box({s.width + 0.04f, 0.25f, 1.54f}), rib, {0.0f, y, 0.0f});
 }
 
 int LaneIndex(unsigned lane) { return lane == Left ? 0 : lane == Middle ? 1 : 2; }
@@ -210,13 +210,13 @@ void BallArc(lr::Transform& root, unsigned lane, float z) {
 lr::GameObject& Sign(lr::Transform& parent, const char* name, bool up, Colour colour) {
   lr::GameObject& sign = lr::GameObject::Create(name, &parent);
   sign.GetTransform().SetLocalPosition({0.0f, 2.9f, 0.0f});
-  Part(sign.GetTransform(), "Disc", Primitive::Cylinder(0.55f, 0.06f), {1.0f, 1.0f, 1.0f, 1.0f}, Vec3(0.0f),
+  Piece(sign.GetTransform(), "Disc", Primitive::Cylinder(0.55f, 0.06f), {1.0f, 1.0f, 1.0f, 1.0f}, Vec3(0.0f),
        {90.0f, 0.0f, 0.0f});
   const float head = up ? 0.22f : -0.22f;
-  Part(sign.GetTransform(), "Shaft", Primitive::Box({0.14f, 0.5f, 0.1f}), colour, {0.0f, -head * 0.5f, -0.05f});
-  Part(sign.GetTransform(), "HeadLeft", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {-0.11f, head, -0.05f},
+  Piece(sign.GetTransform(), "Shaft", Primitive::Box({0.14f, 0.5f, 0.1f}), colour, {0.0f, -head * 0.5f, -0.05f});
+  Piece(sign.GetTransform(), "HeadLeft", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {-0.11f, head, -0.05f},
        {0.0f, 0.0f, up ? -45.0f : 45.0f});
-  Part(sign.GetTransform(), "HeadRight", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {0.11f, head, -0.05f},
+  Piece(sign.GetTransform(), "HeadRight", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {0.11f, head, -0.05f},
        {0.0f, 0.0f, up ? 45.0f : -45.0f});
   sign.SetActive(false);
   return sign;
@@ -251,12 +251,12 @@ void StepZone(lr::Transform& root, float z, float length) {
   int i = 0;
   for (float tz = 0.75f; tz < length; tz += 1.5f, ++i)
     for (std::size_t lane = 0; lane < 3; ++lane)
-      Part(o.GetTransform(), "Tile", Primitive::Box({1.8f, 0.05f, 1.0f}), tiles[(static_cast<std::size_t>(i) + lane) % 2],
+      Piece(o.GetTransform(), "Tile", Primitive::Box({1.8f, 0.05f, 1.0f}), tiles[(static_cast<std::size_t>(i) + lane) % 2],
            {kLaneX[lane], 0.03f, tz});
   for (float x : {-kTrackWidth * 0.5f - 0.35f, kTrackWidth * 0.5f + 0.35f})
     for (float pz : {0.0f, length}) {
-      Part(o.GetTransform(), "Pole", Primitive::Cylinder(0.1f, 2.6f), kPost, {x, 1.3f, pz});
-      Part(o.GetTransform(), "Flag", Primitive::Box({0.05f, 0.5f, 0.8f}), tiles[pz > 0 ? 1 : 0], {x, 2.3f, pz + 0.4f});
+      Piece(o.GetTransform(), "Pole", Primitive::Cylinder(0.1f, 2.6f), kPost, {x, 1.3f, pz});
+      Piece(o.GetTransform(), "Flag", Primitive::Box({0.05f, 0.5f, 0.8f}), tiles[pz > 0 ? 1 : 0], {x, 2.3f, pz + 0.4f});
     }
 }
 
@@ -354,9 +354,9 @@ lr::GameObject& BuildLobbyBlock(lr::Transform& parent) {
     TrackBlock& block = BuildBlockFrame(root, -20.0f, 20.0f, {0.0f, 1.2f, 10.0f}, 5);
     block.isCreatedBySpawnManager = false;
     // The start line and a few balls to greet the runner.
-    Part(root.GetTransform(), "StartLine", Primitive::Box({kTrackWidth, 0.02f, 0.6f}), kLaneLine, {0.0f, 0.02f, 5.0f});
+    Piece(root.GetTransform(), "StartLine", Primitive::Box({kTrackWidth, 0.02f, 0.6f}), kLaneLine, {0.0f, 0.02f, 5.0f});
     for (int i = 0; i < 6; ++i)
-      Part(root.GetTransform(), "Check", Primitive::Box({kTrackWidth / 12.0f, 0.025f, 0.3f}), kAsphalt,
+      Piece(root.GetTransform(), "Check", Primitive::Box({kTrackWidth / 12.0f, 0.025f, 0.3f}), kAsphalt,
            {-kTrackWidth * 0.5f + kTrackWidth / 12.0f * (2.0f * static_cast<float>(i) + 0.5f), 0.025f, 4.85f});
     BallLine(root.GetTransform(), Middle, 10.0f, 4, 2.5f);
     made = &root;
