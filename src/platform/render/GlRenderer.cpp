@@ -252,7 +252,12 @@ constexpr std::uint32_t SpriteFaceBit = 0x80000000u;
 // Sprites drawn by code are drawn again at the size they show, rounded up so that a size that moves a
 // little does not redraw them every frame; large ones are drawn at most this big and stretched.
 constexpr int SpriteSizeStep = 8;
-constexpr int LargestSprite = 512;
+constexpr int LargestSprite = 1024;
+// Sprites larger than this on either side get a texture of their own: a few of them would fill the atlas, and
+// an atlas that fills every frame draws all its sprites again every frame.
+constexpr int LargestAtlasSprite = 256;
+// A sprite texture not drawn for this many frames goes.
+constexpr long long SpriteTextureFrames = 120;
 
 int SpriteSizeFor(float pixels) {
   const int size = static_cast<int>(std::ceil(std::max(pixels, 1.0f) / SpriteSizeStep)) * SpriteSizeStep;
@@ -289,6 +294,11 @@ struct GlRenderer::Impl {
   std::vector<UiVertex> batch;
   std::size_t bufferCapacity = 0;  // vertices the GL buffer holds
   std::unordered_map<std::string, std::uint32_t> spriteIds;
+  struct SpriteTexture {
+    GLuint Texture = 0;
+    long long LastUsed = 0;
+  };
+  std::map<GlyphAtlas::Key, SpriteTexture> spriteTextures;
   std::uint64_t caretVersion = 0;
   double caretShownSince = 0;
 
@@ -314,6 +324,7 @@ struct GlRenderer::Impl {
     glDeleteBuffers(1, &uiVbo);
     glDeleteTextures(1, &atlasTexture);
     glDeleteTextures(1, &colourTexture);
+    for (auto& [key, t] : spriteTextures) glDeleteTextures(1, &t.Texture);
     glDeleteProgram(meshProgram);
     glDeleteProgram(uiProgram);
   }
@@ -589,11 +600,40 @@ struct GlRenderer::Impl {
     return Place(target, key, b.Width, b.Height, data.data(), b.Left, b.Top);
   }
 
-  std::optional<GlyphAtlas::Slot> SpriteSlot(const std::string& name, int width, int height) {
+  GlyphAtlas::Key SpriteKey(const std::string& name, int width, int height) {
     auto [it, added] = spriteIds.try_emplace(name, static_cast<std::uint32_t>(spriteIds.size()));
-    const GlyphAtlas::Key key{SpriteFaceBit | it->second,
-                              (static_cast<std::uint32_t>(width) << 16) | static_cast<std::uint32_t>(height),
-                              static_cast<int>(Sprites::Version(name) & 0x7FFFFFFFu)};
+    return {SpriteFaceBit | it->second, (static_cast<std::uint32_t>(width) << 16) | static_cast<std::uint32_t>(height),
+            static_cast<int>(Sprites::Version(name) & 0x7FFFFFFFu)};
+  }
+
+  // A large sprite's own texture (made on first use), or 0 when it has no pixels.
+  GLuint SpriteTextureFor(const std::string& name, int width, int height) {
+    const GlyphAtlas::Key key = SpriteKey(name, width, height);
+    auto it = spriteTextures.find(key);
+    if (it == spriteTextures.end()) {
+      SpriteTexture made;
+      if (auto pixels = Sprites::Rasterize(name, width, height); pixels && pixels->Width > 0 && pixels->Height > 0) {
+        glGenTextures(1, &made.Texture);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, made.Texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels->Width, pixels->Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels->Rgba.data());
+        glBindTexture(GL_TEXTURE_2D, colourTexture);
+        glActiveTexture(GL_TEXTURE0);
+      }
+      it = spriteTextures.emplace(key, made).first;
+    }
+    it->second.LastUsed = frame;
+    return it->second.Texture;
+  }
+
+  std::optional<GlyphAtlas::Slot> SpriteSlot(const std::string& name, int width, int height) {
+    const GlyphAtlas::Key key = SpriteKey(name, width, height);
     if (auto found = colourAtlas.Find(key)) return found;
     auto pixels = Sprites::Rasterize(name, width, height);
     if (!pixels || pixels->Width <= 0 || pixels->Height <= 0) return std::nullopt;
@@ -743,7 +783,23 @@ struct GlRenderer::Impl {
     const float x0 = std::max(whole.x, draw.Area.x), x1 = std::min(whole.x + whole.width, draw.Area.x + draw.Area.width);
     const float y0 = std::max(whole.y, draw.Area.y), y1 = std::min(whole.y + whole.height, draw.Area.y + draw.Area.height);
     if (x1 <= x0 || y1 <= y0 || whole.width <= 0 || whole.height <= 0) return;
-    const auto slot = SpriteSlot(image.Sprite(), SpriteSizeFor(whole.width), SpriteSizeFor(whole.height));
+    const int width = SpriteSizeFor(whole.width), height = SpriteSizeFor(whole.height);
+    if (width > LargestAtlasSprite || height > LargestAtlasSprite) {
+      const GLuint texture = SpriteTextureFor(image.Sprite(), width, height);
+      if (texture == 0) return;
+      // Drawn on its own between the batch before and the batch after it, so the order holds.
+      FlushUi();
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, texture);
+      const auto u = [&](float x) { return (x - whole.x) / whole.width; };
+      const auto v = [&](float y) { return (whole.y + whole.height - y) / whole.height; };
+      PushQuad(x0, y0, x1, y1, u(x0), v(y1), u(x1), v(y0), draw.Colour, draw.Colour, ColourMode);
+      FlushUi();
+      glBindTexture(GL_TEXTURE_2D, colourTexture);
+      glActiveTexture(GL_TEXTURE0);
+      return;
+    }
+    const auto slot = SpriteSlot(image.Sprite(), width, height);
     if (!slot || slot->Width == 0) return;
     const float invW = 1.0f / static_cast<float>(colourAtlas.Width()), invH = 1.0f / static_cast<float>(colourAtlas.Height());
     const auto u = [&](float x) { return (static_cast<float>(slot->X) + (x - whole.x) / whole.width * static_cast<float>(slot->Width)) * invW; };
@@ -798,6 +854,11 @@ struct GlRenderer::Impl {
     FlushUi();
     // Layouts of labels that were not drawn this frame go, so destroyed labels leave nothing behind.
     std::erase_if(layouts, [this](const auto& entry) { return entry.second.LastUsed != frame; });
+    std::erase_if(spriteTextures, [this](const auto& entry) {
+      if (frame - entry.second.LastUsed <= SpriteTextureFrames) return false;
+      glDeleteTextures(1, &entry.second.Texture);
+      return true;
+    });
   }
 };
 

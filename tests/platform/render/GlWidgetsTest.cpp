@@ -187,6 +187,12 @@ TEST_F(GlWidgets, APhoneScreenOfPanelsIconsTextAndACaret) {
   icon.AddComponent<Image>("test-play").SetPreserveAspect(true);
   icon.AddComponent<Button>();
 
+  // A banner sprite larger than the atlas takes, drawn from a texture of its own.
+  Sprites::Register("test-banner", {600, 70}, [](VectorPainter& p) {
+    p.FillRoundedRect(0, 0, 600, 70, 35, Paint::Vertical({0.2f, 0.9f, 0.4f, 1}, {0.1f, 0.6f, 0.3f, 1}, 0, 70));
+  });
+  Widget("banner", root, {60, 200, 600, 70}).AddComponent<Image>("test-banner");
+
   // A focused input field: its caret stands after the last character, on the left of Arabic text.
   GameObject& field = Widget("field", root, {110, 1080, 500, 90});
   Image& fieldImage = field.AddComponent<Image>();
@@ -207,7 +213,12 @@ TEST_F(GlWidgets, APhoneScreenOfPanelsIconsTextAndACaret) {
   });
   EXPECT_EQ(InputField::Focused(), &input);
   Sprites::Remove("test-play");
+  Sprites::Remove("test-banner");
   ASSERT_TRUE(shot);
+  const Rgb banner = At(*shot, 360, 235), bannerCorner = At(*shot, 61, 201);
+  EXPECT_GT(banner.g, 150) << Describe(banner);
+  EXPECT_LT(banner.r, 100) << Describe(banner);
+  EXPECT_LT(bannerCorner.g, 120) << "the banner's rounded corner " << Describe(bannerCorner);
   EXPECT_EQ(stats.Carets, 1);
 
   // Rounded corners: the panel's corner pixel shows what lies beneath, its middle the panel.
