@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/Icons.h"
+#include "content/Sounds.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/ProceduralStates.h"
@@ -167,6 +168,16 @@ class ScrollArea : public lr::Component {
   float lastY = 0.0f;
 };
 
+// A hint shown in an input field while it is empty.
+class Placeholder : public lr::Component {
+ public:
+  lr::Ref<lr::InputField> field;
+  lr::Ref<lr::Label> hint;
+  void OnLateUpdate() override {
+    if (field && hint) hint->SetEnabled(field->Text().empty());
+  }
+};
+
 // --- Building blocks ------------------------------------------------------------------------------
 
 GameObject& Node(const std::string& name, Transform& parent, Rect reference) {
@@ -220,7 +231,29 @@ L& Words(Transform& parent, const std::string& name, Rect reference, const std::
   return label;
 }
 
-// A button: a tinted shape, an optional icon and caption, and its handlers followed by the tap sound.
+// The handler's own name, which the button carries so scripts and the autoplay bot find it.
+const char* HandlerNameOf(void (UI_Manager::*handler)()) {
+  using H = void (UI_Manager::*)();
+  static const std::pair<H, const char*> names[] = {
+      {&UI_Manager::PlayGame, "PlayGame"},
+      {&UI_Manager::PauseGame, "PauseGame"},
+      {&UI_Manager::ResumeGame, "ResumeGame"},
+      {&UI_Manager::RestartRun, "RestartRun"},
+      {&UI_Manager::RestartGame, "RestartGame"},
+      {&UI_Manager::WatchAdd, "WatchAdd"},
+      {&UI_Manager::QuitGame, "QuitGame"},
+      {&UI_Manager::AppleLogIn, "AppleLogIn"},
+      {&UI_Manager::AndroidSignIn, "AndroidSignIn"},
+      {&UI_Manager::ActivateLobbyPanel, "ActivateLobbyPanel"},
+      {&UI_Manager::ActivatePlayerIdPanel, "ActivatePlayerIdPanel"},
+      {&UI_Manager::ActivateLeaderBoardPanel, "ActivateLeaderBoardPanel"},
+      {&UI_Manager::GoToWebSite, "GoToWebSite"},
+  };
+  for (const auto& [h, name] : names)
+    if (h == handler) return name;
+  return "";
+}
+// A button: a tinted shape, an optional icon and caption, and its handler followed by the tap sound.
 template <class Handler>
 lr::Button& MakeButton(Transform& parent, const std::string& name, Rect reference, Colour colour,
                        const char* shape, const char* icon, const std::string& caption, Handler handler,
@@ -228,6 +261,7 @@ lr::Button& MakeButton(Transform& parent, const std::string& name, Rect referenc
   GameObject& object = Node(name, parent, reference);
   Paint(object, colour, shape);
   auto& button = object.AddComponent<lr::Button>();
+  button.SetHandlerName(HandlerNameOf(handler));
   const float w = reference.width, h = reference.height;
   if (icon && caption.empty()) {
     const float side = std::min(w, h) * 0.62f;
@@ -267,10 +301,17 @@ GameObject& CardNode(Transform& parent, const std::string& name, Rect reference)
   return edge;
 }
 
-lr::InputField& TextField(Transform& parent, const std::string& name, Rect reference, int limit) {
+lr::InputField& TextField(Transform& parent, const std::string& name, Rect reference, int limit,
+                          const std::string& hint = "") {
   GameObject& object = Node(name, parent, reference);
   Paint(object, Field);
   auto& field = object.AddComponent<lr::InputField>();
+  if (!hint.empty()) {
+    auto& placeholder = object.AddComponent<Placeholder>();
+    placeholder.field = &field;
+    placeholder.hint = &Words(object.GetTransform(), "Hint", {30, 12, reference.width - 60, reference.height - 24}, hint,
+                              reference.height * 0.42f, {0.55f, 0.58f, 0.70f, 1.0f});
+  }
   field.SetCharacterLimit(limit);
   auto& label = Words(object.GetTransform(), "Text", {30, 12, reference.width - 60, reference.height - 24}, "",
                       reference.height * 0.5f, FieldText);
@@ -350,6 +391,7 @@ Lobby BuildLobbyPanel(UI_Manager& ui, Transform& canvas) {
   toggle.musicEnabled = icons::MusicOn;
   toggle.musicDisabled = icons::MusicOff;
   auto& musicButton = music.AddComponent<lr::Button>();
+  musicButton.SetHandlerName("EnableOrDisableBackgroundMusic");
   musicButton.AddPersistentListener(toggle, [&toggle] { toggle.EnableOrDisableBackgroundMusic(); });
   musicButton.AddPersistentListener([] {
     if (UI_Manager* u = UI_Manager::Instance()) u->OnButtonTappedEffect();
@@ -413,7 +455,8 @@ void BuildAndroidLogInPanel(UI_Manager& ui, Transform& canvas) {
   Words(card, "Title", {60, 560, 800, 120}, "\u0645\u0631\u062d\u0628\u064b\u0627 \u0628\u0643", 84, Gold);
   Words(card, "Prompt", {60, 440, 800, 100},
         "\u0627\u062e\u062a\u0631 \u0627\u0633\u0645\u064b\u0627 \u0644\u0643 \u0641\u064a \u0627\u0644\u0644\u0639\u0628\u0629", 56, SoftText);
-  auto& field = TextField(card, "NickNameField", {70, 270, 780, 140}, 20);
+  // "Your name here"
+  auto& field = TextField(card, "NickNameField", {70, 270, 780, 140}, 20, "\u0627\u0643\u062a\u0628 \u0627\u0633\u0645\u0643 \u0647\u0646\u0627");
   ui.nickNameInputText = &field;
   // "Confirm"
   MakeButton(card, "SignInButton", {190, 70, 540, 150}, Go, icons::Pill, nullptr, "\u062a\u0623\u0643\u064a\u062f",
@@ -587,6 +630,9 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
   box.rejectButton = &button("RejectButton", {60, 60, 380, 150}, Stop, "\u0644\u0627");                // "No"
   box.okButton = &button("OkButton", {280, 60, 380, 150}, Calm, "\u062d\u0633\u0646\u064b\u0627");  // "OK"
   box.okButton->GetGameObject().SetActive(false);
+  box.acceptButton->SetHandlerName("accept");
+  box.rejectButton->SetHandlerName("reject");
+  box.okButton->SetHandlerName("ok");
 
   background.SetActive(false);
   card.SetActive(false);
@@ -594,17 +640,15 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
 }
 
 AudioManager& BuildAudioManager(std::shared_ptr<lr::AudioDevice> device, lr::Transform* parent) {
-  static constexpr std::array<const char*, 11> Names{
-      "Background", "Firework", "GameOver", "Jump", "Lobby", "Referee",
-      "Slid", "Turn", "BallCollected", "TicketCollected", "OnButtonTapped"};
-  // Synthesised once per process and shared by every source that plays them.
-  static const std::shared_ptr<const lr::ClipBank> bank = std::make_shared<lr::ClipBank>();
+  // The clips are made on first lookup and shared by every source (and engine) that plays them.
+  RegisterGameSounds();
   GameObject& object = GameObject::Create("AudioManager", parent);
   auto& audio = object.AddComponent<AudioManager>();
-  for (std::size_t i = 0; i < Names.size(); ++i) {
-    GameObject& holder = GameObject::Create(Names[i], &object.GetTransform());
-    std::shared_ptr<const lr::AudioClip> clip = bank->Find(Names[i]);
-    if (!clip) lr::Log::Error(std::string("AudioManager: no synthesised clip is named ") + Names[i]);
+  for (std::size_t i = 0; i < GameSoundNames.size(); ++i) {
+    const std::string name(GameSoundNames[i]);
+    GameObject& holder = GameObject::Create(name, &object.GetTransform());
+    std::shared_ptr<const lr::AudioClip> clip = lr::ClipBank::Clip(name);
+    if (!clip) lr::Log::Error("AudioManager: no synthesised clip is named " + name);
     auto& source = holder.AddComponent<lr::AudioSource>(device, clip);
     audio.playlist.push_back({static_cast<ClipName>(i), &source});
   }

@@ -2,7 +2,7 @@
 // sample values, shows one panel (and optionally a message) and saves a screenshot.
 //   lr_ui_screenshot PANEL [message] --screenshot PATH [--size WxH]
 // PANEL is a panel name (Lobby, GamePlay, AndroidLogIn, Waiting, PlayerId, AppleLogIn, LeaderBoard);
-// "message" puts the pause question up over it, "unlimited" shows the energy as unlimited. Run it under a virtual display (xvfb-run).
+// "message" puts the pause question up over it, "unlimited" shows the energy as unlimited, "empty" leaves the nickname field empty. Run it under a virtual display (xvfb-run).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/host/Host.h"
+#include "run/Settings.h"
 #include "track/StepJumpingPanel.h"
 #include "support/TempDir.h"
 #include "ui/LeaderBoard.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   const bool message = args.size() > 1 && args[1] == "message";
   // The look of unlimited energy, as the energy display writes it.
   const bool unlimited = args.size() > 1 && args[1] == "unlimited";
+  const bool empty = args.size() > 1 && args[1] == "empty";
 
   lr::test::TempDir data;
   lr::Device::Install({data.Path()});
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   std::shared_ptr<lr::AudioDevice> audio = lr::OpenAudioDevice(lr::AudioBackend::Null);
   lr::AttachAudioDevice(engine, audio);
   engine.Construct([&] {
+    lr::GameObject::Create("Settings").AddComponent<Settings>().shouldCreateTickets = true;
     BuildAudioManager(audio);
     BuildMessageBox();
     BuildScreen();
@@ -62,7 +65,7 @@ int main(int argc, char** argv) {
   ui.UpdateCurrentCollectedTicketsLabels(3);
   ui.UpdateNickNameLabels("\xd8\xb9\xd9\x84\xd9\x8a \xf0\x9f\x8f\x83");
   ui.UpdatePlayerIdLabels("3f6c0a9e-5b21-4d7e-9a0c-18d2e4b7c915");
-  ui.SetNickNameInputField("\xd8\xb3\xd8\xa7\xd8\xb1\xd8\xa9");
+  ui.SetNickNameInputField(empty ? "" : "\xd8\xb3\xd8\xa7\xd8\xb1\xd8\xa9");
   ui.ActivatePanel(static_cast<PanelName>(panel));
   if (static_cast<PanelName>(panel) == PanelName::GamePlay && ui.StepJumping()) {
     ui.StepJumping()->SetState(true);
