@@ -18,7 +18,7 @@ using lr::Primitive;
 using lr::Vec3;
 
 lr::GameObject& Piece(lr::Transform& parent, const char* name, Primitive shape, Colour colour, Vec3 position,
-                     Vec3 euler = Vec3(0.0f)) {
+                      Vec3 euler = Vec3(0.0f)) {
   lr::GameObject& o = lr::GameObject::Create(name, &parent);
   o.GetTransform().SetLocalPosition(position);
   o.GetTransform().SetLocalEulerAngles(euler);
@@ -41,9 +41,9 @@ void BuildTicket(lr::GameObject& root) {
   Piece(model.GetTransform(), "Card", Primitive::Box({0.95f, 0.55f, 0.06f}), {0.98f, 0.78f, 0.18f, 1.0f}, Vec3(0.0f));
   Piece(model.GetTransform(), "Band", Primitive::Box({0.97f, 0.14f, 0.07f}), {0.80f, 0.16f, 0.22f, 1.0f}, Vec3(0.0f));
   Piece(model.GetTransform(), "StubLeft", Primitive::Cylinder(0.07f, 0.08f), {0.98f, 0.93f, 0.75f, 1.0f},
-       {-0.36f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+        {-0.36f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
   Piece(model.GetTransform(), "StubRight", Primitive::Cylinder(0.07f, 0.08f), {0.98f, 0.93f, 0.75f, 1.0f},
-       {0.36f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+        {0.36f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
   root.AddComponent<CollectibleTicket>();
   Trigger(root, {1.1f, 0.9f, 0.9f});
 }
@@ -77,7 +77,7 @@ lr::GameObject& BuildBall(lr::Transform& parent, Vec3 localPosition) {
   lr::GameObject& model = lr::GameObject::Create("Model", &root.GetTransform());
   Piece(model.GetTransform(), "Body", Primitive::Sphere(0.3f), {1.0f, 0.62f, 0.10f, 1.0f}, Vec3(0.0f));
   Piece(model.GetTransform(), "Seam", Primitive::Cylinder(0.305f, 0.07f), {1.0f, 0.95f, 0.85f, 1.0f}, Vec3(0.0f),
-       {0.0f, 0.0f, 90.0f});
+        {0.0f, 0.0f, 90.0f});
   root.AddComponent<CollectibleBall>();
   Trigger(root, Vec3(0.8f));
   return root;
@@ -92,11 +92,11 @@ lr::GameObject& BuildFireWork(lr::Transform& parent, Vec3 localPosition, float t
   Piece(root.GetTransform(), "PostLeft", Primitive::Cylinder(0.22f, 5.0f), post, {-half, 2.5f, 0.0f});
   Piece(root.GetTransform(), "PostRight", Primitive::Cylinder(0.22f, 5.0f), post, {half, 2.5f, 0.0f});
   Piece(root.GetTransform(), "Banner", Primitive::Box({2.0f * half, 0.7f, 0.15f}), {0.55f, 0.18f, 0.78f, 1.0f},
-       {0.0f, 5.0f, 0.0f});
+        {0.0f, 5.0f, 0.0f});
   const Colour bulbs[] = {{1.0f, 0.85f, 0.2f, 1.0f}, {0.2f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.35f, 0.45f, 1.0f}};
   for (int i = 0; i < 9; ++i)
     Piece(root.GetTransform(), "Bulb", Primitive::Sphere(0.14f), bulbs[i % 3],
-         {-half + 0.5f + i * (2.0f * half - 1.0f) / 8.0f, 5.0f, -0.12f});
+          {-half + 0.5f + i * (2.0f * half - 1.0f) / 8.0f, 5.0f, -0.12f});
 
   auto effect = [&](const char* name, float x, Colour start, Colour end, float tilt) -> lr::GameObject& {
     lr::GameObject& o = lr::GameObject::Create(name, &root.GetTransform());

@@ -55,7 +55,7 @@ constexpr std::array<Colour, 4> kBuildings{Colour{0.93f, 0.86f, 0.74f, 1.0f}, Co
                                            Colour{0.95f, 0.72f, 0.62f, 1.0f}, Colour{0.82f, 0.88f, 0.78f, 1.0f}};
 
 lr::GameObject& Piece(lr::Transform& parent, const std::string& name, Primitive shape, Colour colour, Vec3 position,
-                     Vec3 euler = Vec3(0.0f)) {
+                      Vec3 euler = Vec3(0.0f)) {
   lr::GameObject& o = lr::GameObject::Create(name, &parent);
   o.GetTransform().SetLocalPosition(position);
   if (euler != Vec3(0.0f)) o.GetTransform().SetLocalEulerAngles(euler);
@@ -92,7 +92,7 @@ void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
   const float length = zTo - zFrom;
   const float mid = (zFrom + zTo) * 0.5f;
   lr::GameObject& ground = Piece(root, "Ground", Primitive::Box({kTrackWidth, 0.2f, length}),
-                                variant % 2 ? kAsphaltAlt : kAsphalt, {0.0f, -0.1f, mid});
+                                 variant % 2 ? kAsphaltAlt : kAsphalt, {0.0f, -0.1f, mid});
   // Solid, so a runner's ragdoll lands on the track.
   auto& floor = ground.AddComponent<lr::BoxCollider>();
   floor.SetSize({kTrackWidth + 8.0f, 0.2f, length});
@@ -101,24 +101,26 @@ void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
       Piece(root, "LaneLine", Primitive::Box({0.12f, 0.02f, 2.5f}), kLaneLine, {x, 0.01f, z + 1.25f});
   for (float side : {-1.0f, 1.0f}) {
     for (float z = zFrom; z < zTo; z += 4.0f)
-      Piece(root, "Kerb", Primitive::Box({0.4f, 0.15f, 2.0f}), (static_cast<int>((z - zFrom) / 4.0f) % 2) ? kKerbRed : kKerbWhite,
-           {side * (kTrackWidth * 0.5f + 0.2f), 0.05f, z + 1.0f});
+      Piece(root, "Kerb", Primitive::Box({0.4f, 0.15f, 2.0f}),
+            (static_cast<int>((z - zFrom) / 4.0f) % 2) ? kKerbRed : kKerbWhite,
+            {side * (kTrackWidth * 0.5f + 0.2f), 0.05f, z + 1.0f});
     Piece(root, "Verge", Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
-         {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
+          {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
     // Trees along the verge, then a row of houses further out.
     for (int i = 0; i < 2; ++i) {
       const float z = zFrom + 8.0f + i * 20.0f + static_cast<float>((variant * 7 + i * 5) % 9);
       const float x = side * (kTrackWidth * 0.5f + 3.0f + static_cast<float>((variant + i) % 3));
       Piece(root, "Trunk", Primitive::Cylinder(0.18f, 1.6f), kTrunk, {x, 0.8f, z});
       Piece(root, "Crown", Primitive::Sphere(1.0f + 0.2f * static_cast<float>((variant + i) % 2)),
-           (variant + i) % 2 ? kLeaves : kLeavesAlt, {x, 2.3f, z});
+            (variant + i) % 2 ? kLeaves : kLeavesAlt, {x, 2.3f, z});
     }
     const float height = 4.0f + static_cast<float>((variant * 3 + (side > 0 ? 2 : 0)) % 5) * 1.5f;
     const Colour wall = kBuildings[static_cast<std::size_t>((variant + (side > 0 ? 1 : 0)) % 4)];
     Piece(root, "House", Primitive::Box({6.0f, height, 12.0f}), wall,
-         {side * (kTrackWidth * 0.5f + 11.0f), height * 0.5f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
-    Piece(root, "Roof", Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f},
-         {side * (kTrackWidth * 0.5f + 11.0f), height + 0.25f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
+          {side * (kTrackWidth * 0.5f + 11.0f), height * 0.5f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
+    Piece(
+        root, "Roof", Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f},
+        {side * (kTrackWidth * 0.5f + 11.0f), height + 0.25f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
   }
 }
 
@@ -171,12 +173,12 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
     Piece(gantry.GetTransform(), "Post", Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
   Piece(gantry.GetTransform(), "Beam", Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
 
-  lr::GameObject& o = ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f},
-                                   {0.0f, 2.85f, 0.0f});
+  lr::GameObject& o =
+      ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f}, {0.0f, 2.85f, 0.0f});
   Piece(o.GetTransform(), "Board", Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
   for (float x = -s.width * 0.5f + 0.35f; x < s.width * 0.5f - 0.2f; x += 1.1f)
     Piece(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
-         {0.0f, 0.0f, 35.0f});
+          {0.0f, 0.0f, 35.0f});
 }
 
 // A wall in the given lanes, too high to jump and too low to slide under: steered round.
@@ -211,13 +213,13 @@ lr::GameObject& Sign(lr::Transform& parent, const char* name, bool up, Colour co
   lr::GameObject& sign = lr::GameObject::Create(name, &parent);
   sign.GetTransform().SetLocalPosition({0.0f, 2.9f, 0.0f});
   Piece(sign.GetTransform(), "Disc", Primitive::Cylinder(0.55f, 0.06f), {1.0f, 1.0f, 1.0f, 1.0f}, Vec3(0.0f),
-       {90.0f, 0.0f, 0.0f});
+        {90.0f, 0.0f, 0.0f});
   const float head = up ? 0.22f : -0.22f;
   Piece(sign.GetTransform(), "Shaft", Primitive::Box({0.14f, 0.5f, 0.1f}), colour, {0.0f, -head * 0.5f, -0.05f});
   Piece(sign.GetTransform(), "HeadLeft", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {-0.11f, head, -0.05f},
-       {0.0f, 0.0f, up ? -45.0f : 45.0f});
+        {0.0f, 0.0f, up ? -45.0f : 45.0f});
   Piece(sign.GetTransform(), "HeadRight", Primitive::Box({0.14f, 0.38f, 0.1f}), colour, {0.11f, head, -0.05f},
-       {0.0f, 0.0f, up ? 45.0f : -45.0f});
+        {0.0f, 0.0f, up ? 45.0f : -45.0f});
   sign.SetActive(false);
   return sign;
 }
@@ -251,8 +253,8 @@ void StepZone(lr::Transform& root, float z, float length) {
   int i = 0;
   for (float tz = 0.75f; tz < length; tz += 1.5f, ++i)
     for (std::size_t lane = 0; lane < 3; ++lane)
-      Piece(o.GetTransform(), "Tile", Primitive::Box({1.8f, 0.05f, 1.0f}), tiles[(static_cast<std::size_t>(i) + lane) % 2],
-           {kLaneX[lane], 0.03f, tz});
+      Piece(o.GetTransform(), "Tile", Primitive::Box({1.8f, 0.05f, 1.0f}),
+            tiles[(static_cast<std::size_t>(i) + lane) % 2], {kLaneX[lane], 0.03f, tz});
   for (float x : {-kTrackWidth * 0.5f - 0.35f, kTrackWidth * 0.5f + 0.35f})
     for (float pz : {0.0f, length}) {
       Piece(o.GetTransform(), "Pole", Primitive::Cylinder(0.1f, 2.6f), kPost, {x, 1.3f, pz});
@@ -268,7 +270,8 @@ struct BlockTemplate {
 
 // Between them the templates hold every kind of thing the track has.
 const BlockTemplate kTemplates[] = {
-    {"HurdleRow", {0.0f, 1.2f, 20.0f},
+    {"HurdleRow",
+     {0.0f, 1.2f, 20.0f},
      [](lr::Transform& r) {
        LowHurdle(r, AllLanes, 12.0f);
        BallArc(r, Middle, 12.0f);
@@ -276,21 +279,24 @@ const BlockTemplate kTemplates[] = {
        BallArc(r, Left, 30.0f);
        BallArc(r, Right, 30.0f);
      }},
-    {"BoardRow", {kLane, 1.2f, 22.0f},
+    {"BoardRow",
+     {kLane, 1.2f, 22.0f},
      [](lr::Transform& r) {
        HighBoard(r, AllLanes, 14.0f);
        BallLine(r, Middle, 10.0f, 5, 2.0f, 0.5f);
        HighBoard(r, AllLanes, 31.0f);
        BallLine(r, Left, 27.0f, 5, 2.0f, 0.5f);
      }},
-    {"WallTurns", {kLane, 1.2f, 18.0f},
+    {"WallTurns",
+     {kLane, 1.2f, 18.0f},
      [](lr::Transform& r) {
        Wall(r, Left | Middle, 10.0f, 0);
        BallLine(r, Right, 4.0f, 5, 2.2f);
        Wall(r, Middle | Right, 28.0f, 1);
        BallLine(r, Left, 21.0f, 6, 2.2f);
      }},
-    {"MixedLanes", {0.0f, 1.2f, 22.0f},
+    {"MixedLanes",
+     {0.0f, 1.2f, 22.0f},
      [](lr::Transform& r) {
        LowHurdle(r, Left, 12.0f);
        Wall(r, Middle, 12.0f, 2);
@@ -301,7 +307,8 @@ const BlockTemplate kTemplates[] = {
        BallLine(r, Left, 26.0f, 5, 2.0f);
        BallLine(r, Right, 26.0f, 5, 2.0f);
      }},
-    {"FireworkArch", {-kLane, 1.2f, 12.0f},
+    {"FireworkArch",
+     {-kLane, 1.2f, 12.0f},
      [](lr::Transform& r) {
        BallLine(r, Middle, 6.0f, 6, 2.0f);
        BuildFireWork(r, {0.0f, 0.0f, 20.0f}, kTrackWidth);
@@ -309,20 +316,23 @@ const BlockTemplate kTemplates[] = {
        BallArc(r, Middle, 30.0f);
        BallLine(r, Right, 26.0f, 5, 2.0f);
      }},
-    {"OpponentRun", {kLane, 1.2f, 10.0f},
+    {"OpponentRun",
+     {kLane, 1.2f, 10.0f},
      [](lr::Transform& r) {
        Opponent(r, Middle, 36.0f);
        BallLine(r, Left, 8.0f, 8, 3.0f);
        BallLine(r, Right, 20.0f, 6, 3.0f);
      }},
-    {"StepJumping", {0.0f, 1.2f, 34.0f},
+    {"StepJumping",
+     {0.0f, 1.2f, 34.0f},
      [](lr::Transform& r) {
        BallLine(r, Middle, 3.0f, 3, 2.0f);
        StepZone(r, 12.0f, 14.0f);
        BallLine(r, Left, 13.0f, 5, 3.0f);
        BallLine(r, Right, 13.0f, 5, 3.0f);
      }},
-    {"Slalom", {-kLane, 1.2f, 26.0f},
+    {"Slalom",
+     {-kLane, 1.2f, 26.0f},
      [](lr::Transform& r) {
        Wall(r, Middle, 8.0f, 1);
        BallLine(r, Left, 3.0f, 4, 2.0f);
@@ -357,7 +367,7 @@ lr::GameObject& BuildLobbyBlock(lr::Transform& parent) {
     Piece(root.GetTransform(), "StartLine", Primitive::Box({kTrackWidth, 0.02f, 0.6f}), kLaneLine, {0.0f, 0.02f, 5.0f});
     for (int i = 0; i < 6; ++i)
       Piece(root.GetTransform(), "Check", Primitive::Box({kTrackWidth / 12.0f, 0.025f, 0.3f}), kAsphalt,
-           {-kTrackWidth * 0.5f + kTrackWidth / 12.0f * (2.0f * static_cast<float>(i) + 0.5f), 0.025f, 4.85f});
+            {-kTrackWidth * 0.5f + kTrackWidth / 12.0f * (2.0f * static_cast<float>(i) + 0.5f), 0.025f, 4.85f});
     BallLine(root.GetTransform(), Middle, 10.0f, 4, 2.5f);
     made = &root;
   });

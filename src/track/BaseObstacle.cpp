@@ -11,7 +11,8 @@
 #include "services/AdsManager.h"
 
 void BaseObstacle::OnCreate() {
-  if (!randomGiven) random = GetGameObject().GetEngine().RandomFor("BaseObstacle/" + std::to_string(GetGameObject().Sequence()));
+  if (!randomGiven)
+    random = GetGameObject().GetEngine().RandomFor("BaseObstacle/" + std::to_string(GetGameObject().Sequence()));
 }
 
 void BaseObstacle::OnTriggerEntered(lr::Collider& other) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 namespace lr {
 class BoxCollider;

@@ -32,7 +32,8 @@ float EnemyObstacle::DistanceFromPlayer() const {
 void EnemyObstacle::OnCreate() {
   oldLocalPosition = GetTransform().LocalPosition();
   if (Ragdoll* model = modelRagdoll.Get()) modelLocalPosition = model->GetTransform().LocalPosition();
-  if (!randomGiven) random = GetGameObject().GetEngine().RandomFor("EnemyObstacle/" + std::to_string(GetGameObject().Sequence()));
+  if (!randomGiven)
+    random = GetGameObject().GetEngine().RandomFor("EnemyObstacle/" + std::to_string(GetGameObject().Sequence()));
 }
 
 void EnemyObstacle::OnEnable() { StartRoutine(StartingState()); }
@@ -92,7 +93,8 @@ lr::Routine EnemyObstacle::WaitForPlayerToAct() {
 
 lr::Routine EnemyObstacle::Slide() {
   if (lr::CapsuleCollider* collider = mainCollider.Get()) {
-    if (const lr::GameObject* point = slidingColliderPoint.Get()) collider->SetCenter(point->GetTransform().LocalPosition());
+    if (const lr::GameObject* point = slidingColliderPoint.Get())
+      collider->SetCenter(point->GetTransform().LocalPosition());
     collider->SetRadius(0.4f);
     collider->SetHeight(0.4f);
   }
@@ -103,7 +105,8 @@ lr::Routine EnemyObstacle::Slide() {
 lr::Routine EnemyObstacle::Jump() {
   _isJumping = true;
   if (lr::CapsuleCollider* collider = mainCollider.Get()) {
-    if (const lr::GameObject* point = jumpingColliderPoint.Get()) collider->SetCenter(point->GetTransform().LocalPosition());
+    if (const lr::GameObject* point = jumpingColliderPoint.Get())
+      collider->SetCenter(point->GetTransform().LocalPosition());
     collider->SetRadius(0.5f);
     collider->SetHeight(3.0f);
   }

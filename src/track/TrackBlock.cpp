@@ -28,7 +28,8 @@ float TrackBlock::CollectibleTicketRandomChance() const {
 }
 
 void TrackBlock::OnCreate() {
-  if (!randomGiven) random = GetGameObject().GetEngine().RandomFor("TrackBlock/" + std::to_string(GetGameObject().Sequence()));
+  if (!randomGiven)
+    random = GetGameObject().GetEngine().RandomFor("TrackBlock/" + std::to_string(GetGameObject().Sequence()));
 }
 
 void TrackBlock::OnEnable() { StartRoutine(TryCreateTicket()); }
@@ -83,7 +84,7 @@ lr::Routine TrackBlock::TryCreateTicket() {
   }
   run->distanceSinceLastTicket = 0.0f;
   lr::Transform& parent = collectibleTicketParent ? collectibleTicketParent->GetTransform() : GetTransform();
-  lr::GameObject& ticket =
-      lr::Templates::Instantiate(*settings->CollectibleTicketTemplate(), parent.Position(), lr::IdentityRotation(), &parent);
+  lr::GameObject& ticket = lr::Templates::Instantiate(*settings->CollectibleTicketTemplate(), parent.Position(),
+                                                      lr::IdentityRotation(), &parent);
   createdTicket = ticket.GetComponent<CollectibleTicket>();
 }

@@ -25,9 +25,9 @@ namespace {
 // The runner's shapes above the ground (the figure's running capsule 0 to 3, radius 0.5; sliding
 // capsule up to 0.85; a jump lifts the bottom of its capsule from 0.5 to 3.3).
 constexpr float kRunnerHalfWidth = 0.5f;
-constexpr float kJumpClears = 1.0f;    // a top this low leaves a jump window of about 3 units at any speed
-constexpr float kSlidePasses = 0.9f;   // a bottom this high clears the sliding capsule
-constexpr float kRowGap = 6.0f;        // room for two lane changes (about 2 units each) or a landing
+constexpr float kJumpClears = 1.0f;   // a top this low leaves a jump window of about 3 units at any speed
+constexpr float kSlidePasses = 0.9f;  // a bottom this high clears the sliding capsule
+constexpr float kRowGap = 6.0f;       // room for two lane changes (about 2 units each) or a landing
 constexpr float kLanes[] = {-2.75f, 0.0f, 2.75f};
 
 struct Row {

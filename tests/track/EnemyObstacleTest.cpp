@@ -158,8 +158,7 @@ TEST_P(OpponentContact, ThrowsTheRunnerByWhatTheOpponentDoes) {
     enemy.randomNumber = c.action;
     ASSERT_TRUE(RunUntil([&] { return enemy.IsJumping() || enemy.IsSliding(); }));
   }
-  enemy.SetRandom(
-      Random(SeedWhere([&](Random& r) { return r.Range(0, 2) == c.side && r.Range(0, 2) == c.vertical; })));
+  enemy.SetRandom(Random(SeedWhere([&](Random& r) { return r.Range(0, 2) == c.side && r.Range(0, 2) == c.vertical; })));
   // Into the player's lane: it meets the player while it jumps or slides, or at once while it stands.
   Vec3 p = enemy.GetTransform().Position();
   enemy.GetTransform().SetPosition({0, p.y, c.action < 0 ? 0.3f : p.z});
@@ -177,14 +176,12 @@ TEST_P(OpponentContact, ThrowsTheRunnerByWhatTheOpponentDoes) {
   EXPECT_NEAR(push.z, expected.z, 0.03f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpponentContact,
-                         ::testing::Values(PushCase{"SlidingLeft", 1, 0, 0, {-1, 0, 0}},
-                                           PushCase{"SlidingRight", 1, 1, 1, {1, 0, 0}},
-                                           PushCase{"JumpingLeftUp", 0, 0, 0, {-1, 1, 0}},
-                                           PushCase{"JumpingRightDown", 0, 1, 1, {1, -1, 0}},
-                                           PushCase{"StandingLeft", -1, 0, 1, {-1, 0, -1}},
-                                           PushCase{"StandingRight", -1, 1, 0, {1, 0, -1}}),
-                         [](const auto& c) { return c.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpponentContact,
+    ::testing::Values(PushCase{"SlidingLeft", 1, 0, 0, {-1, 0, 0}}, PushCase{"SlidingRight", 1, 1, 1, {1, 0, 0}},
+                      PushCase{"JumpingLeftUp", 0, 0, 0, {-1, 1, 0}}, PushCase{"JumpingRightDown", 0, 1, 1, {1, -1, 0}},
+                      PushCase{"StandingLeft", -1, 0, 1, {-1, 0, -1}}, PushCase{"StandingRight", -1, 1, 0, {1, 0, -1}}),
+    [](const auto& c) { return c.param.Name; });
 
 TEST_F(Opponent, ReturnsToItsPlaceWhenItsBlockComesBack) {
   MovePlayer({2.75f, 1, 0});

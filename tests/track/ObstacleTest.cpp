@@ -31,7 +31,8 @@ TEST_P(ObstacleHit, EndsTheRunAndThrowsTheRunnerUpAndBack) {
   TrackBlock& block = Place("WallTurns", {0, 0, 1000});
   GameObject& wall = Under(block.GetGameObject(), "Wall");
   const int draw = GetParam().draw;
-  wall.GetComponent<BaseObstacle>()->SetRandom(Random(SeedWhere([draw](Random& r) { return r.Range(0, 100) == draw; })));
+  wall.GetComponent<BaseObstacle>()->SetRandom(
+      Random(SeedWhere([draw](Random& r) { return r.Range(0, 100) == draw; })));
   log.Clear();
   // The wall comes to the standing runner, so its ragdoll starts from rest.
   wall.GetTransform().SetPosition(player().GetTransform().Position() - Vec3(0, 1, 0));
@@ -80,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    stage.Frames(2);
                                    return stage.player().ModelRagdoll()->GetTransform().Find("Pelvis")->Position();
                                  }},
-                      PasserCase{"OpponentRunner", [](TrackStage& stage) {
+                      PasserCase{"OpponentRunner",
+                                 [](TrackStage& stage) {
                                    TrackBlock& other = stage.Place("OpponentRun", {40, 0, 3000});
                                    return stage.Under(other.GetGameObject(), "EnemyObstacle").GetTransform().Position();
                                  }}),

@@ -134,9 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         ColliderCase{"OtherPickup",
                      [](TrackStage& stage, GameObject& ball) {
-                       ball.GetTransform().SetPosition(stage.Under(ball.GetTransform().Parent()->Owner(), "Ball", 1)
-                                                           .GetTransform()
-                                                           .Position());
+                       ball.GetTransform().SetPosition(
+                           stage.Under(ball.GetTransform().Parent()->Owner(), "Ball", 1).GetTransform().Position());
                      }}),
     [](const auto& c) { return c.param.Name; });
 

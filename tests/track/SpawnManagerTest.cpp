@@ -143,15 +143,18 @@ std::vector<std::pair<std::string, std::set<std::string>>> EveryRealTemplateExce
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TrackBlockDraw,
-    ::testing::Values(
-        // With one template no comparison is made: a copy of it follows a copy of it.
-        DrawCase{"OneTemplate", [] { RegisterPlainBlocks({"A"}); }, {{"A", {"A"}}, {"", {"A"}}}},
-        DrawCase{"TwoTemplatesAlternate", [] { RegisterPlainBlocks({"A", "B"}); },
-                 {{"A", {"B"}}, {"B", {"A"}}, {"", {"A", "B"}}}},
-        DrawCase{"RealTemplates", [] { RegisterTrackBlockTemplates(); }, EveryRealTemplateExceptItself()}),
-    [](const auto& c) { return c.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TrackBlockDraw,
+                         ::testing::Values(
+                             // With one template no comparison is made: a copy of it follows a copy of it.
+                             DrawCase{"OneTemplate", [] { RegisterPlainBlocks({"A"}); }, {{"A", {"A"}}, {"", {"A"}}}},
+                             DrawCase{"TwoTemplatesAlternate",
+                                      [] {
+                                        RegisterPlainBlocks({"A", "B"});
+                                      },
+                                      {{"A", {"B"}}, {"B", {"A"}}, {"", {"A", "B"}}}},
+                             DrawCase{"RealTemplates", [] { RegisterTrackBlockTemplates(); },
+                                      EveryRealTemplateExceptItself()}),
+                         [](const auto& c) { return c.param.Name; });
 
 TEST(TrackBlockPool, TakesTheFirstFreeCopyInCreationOrder) {
   PoolStage stage([] { RegisterPlainBlocks({"A"}); }, 4);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "content/TrackBlocks.h"
-#include "track/Draws.h"
 #include "platform/core/Random.h"
 #include "track/CollectibleTicket.h"
+#include "track/Draws.h"
 #include "track/TrackStage.h"
 
 namespace lr::test {
@@ -24,8 +24,9 @@ std::vector<TrackBlock*> OutBlocks(SpawnManager& pool) {
   for (auto& [name, entries] : pool.managedBlocks)
     for (auto& entry : entries)
       if (entry.spawned) out.push_back(entry.block.Get());
-  std::sort(out.begin(), out.end(),
-            [](TrackBlock* a, TrackBlock* b) { return a->GetTransform().Position().z < b->GetTransform().Position().z; });
+  std::sort(out.begin(), out.end(), [](TrackBlock* a, TrackBlock* b) {
+    return a->GetTransform().Position().z < b->GetTransform().Position().z;
+  });
   return out;
 }
 

@@ -80,9 +80,7 @@ bool TrackStage::RunUntil(const std::function<bool()>& done, int maxFrames) {
   return done();
 }
 
-void TrackStage::Tap() {
-  host->Pointer().Press({540.0f, 900.0f}).Release(1);
-}
+void TrackStage::Tap() { host->Pointer().Press({540.0f, 900.0f}).Release(1); }
 
 TrackBlock& TrackStage::Place(const std::string& templateName, Vec3 at) {
   auto it = pool().managedBlocks.find(templateName);

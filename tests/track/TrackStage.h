@@ -66,5 +66,4 @@ class TrackStage : public ::testing::Test {
   static EngineOptions Options();
 };
 
-
 }  // namespace lr::test

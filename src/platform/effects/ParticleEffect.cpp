@@ -52,7 +52,8 @@ void ParticleEffect::OnEnable() {
 void ParticleEffect::OnDisable() { Clear(); }
 
 int ParticleEffect::AliveCount() const {
-  return static_cast<int>(std::count_if(particles.begin(), particles.end(), [](const Particle& p) { return p.Life > 0; }));
+  return static_cast<int>(
+      std::count_if(particles.begin(), particles.end(), [](const Particle& p) { return p.Life > 0; }));
 }
 
 ParticleEffect::Particle& ParticleEffect::NextSlot() {
@@ -60,7 +61,8 @@ ParticleEffect::Particle& ParticleEffect::NextSlot() {
   // Mesh renderers are made on the first burst and reused, so an effect that never plays costs nothing.
   while (particles.size() < wanted) {
     Particle p;
-    p.Mesh = &GetGameObject().AddComponent<MeshRenderer>(ShapeOf(Settings.Shape, Settings.StartSize), Settings.StartColour);
+    p.Mesh =
+        &GetGameObject().AddComponent<MeshRenderer>(ShapeOf(Settings.Shape, Settings.StartSize), Settings.StartColour);
     p.Mesh->SetVisible(false);
     particles.push_back(p);
   }

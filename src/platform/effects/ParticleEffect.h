@@ -17,16 +17,16 @@ namespace lr {
 class MeshRenderer;
 
 struct ParticleSettings {
-  int Count = 12;               // particles per Play
-  float Lifetime = 0.6f;        // seconds of game time
-  float LifetimeJitter = 0.2f;  // each particle lives Lifetime x [1 - jitter, 1]
+  int Count = 12;                    // particles per Play
+  float Lifetime = 0.6f;             // seconds of game time
+  float LifetimeJitter = 0.2f;       // each particle lives Lifetime x [1 - jitter, 1]
   Vec3 Direction{0.0f, 1.0f, 0.0f};  // world direction of the burst
-  float SpreadDegrees = 30.0f;  // half-angle of the cone around Direction
-  float Speed = 3.0f;           // world units per second at birth
-  float SpeedJitter = 0.3f;     // each particle starts at Speed x [1 - jitter, 1]
+  float SpreadDegrees = 30.0f;       // half-angle of the cone around Direction
+  float Speed = 3.0f;                // world units per second at birth
+  float SpeedJitter = 0.3f;          // each particle starts at Speed x [1 - jitter, 1]
   Vec3 Gravity{0.0f, -9.81f, 0.0f};
-  float Drag = 0.0f;            // fraction of velocity lost per second
-  float StartSize = 0.15f;      // diameter
+  float Drag = 0.0f;        // fraction of velocity lost per second
+  float StartSize = 0.15f;  // diameter
   float EndSize = 0.02f;
   PrimitiveShape Shape = PrimitiveShape::Sphere;
   Colour StartColour = Colour::White();

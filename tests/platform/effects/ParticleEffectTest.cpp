@@ -117,12 +117,12 @@ TEST_P(ParticleEffectEnds, LiveParticlesDisappear) {
   EXPECT_EQ(stage.DrawnMeshes(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParticleEffectEnds,
-    ::testing::Values(EndCase{"ObjectDeactivated", [](Stage& s) { s.effectObject.SetActive(false); }},
-                      EndCase{"ComponentDisabled", [](Stage& s) { s.effect->SetEnabled(false); }},
-                      EndCase{"Cleared", [](Stage& s) { s.effect->Clear(); }}),
-    [](const auto& c) { return c.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ParticleEffectEnds,
+                         ::testing::Values(EndCase{"ObjectDeactivated",
+                                                   [](Stage& s) { s.effectObject.SetActive(false); }},
+                                           EndCase{"ComponentDisabled", [](Stage& s) { s.effect->SetEnabled(false); }},
+                                           EndCase{"Cleared", [](Stage& s) { s.effect->Clear(); }}),
+                         [](const auto& c) { return c.param.Name; });
 
 TEST(ParticleEffect, PlayOnEnableBurstsEachTimeTheObjectIsShown) {
   ParticleSettings s = Burst();
