@@ -15,6 +15,14 @@ namespace lr {
 
 namespace {
 
+// The object's components of a kind, without the vector GetComponents makes (this runs every frame). Each
+// visit checks IsActiveAndEnabled, which leaves out components marked for destruction.
+template <class T, class F>
+void ForEachComponent(const GameObject& object, F&& visit) {
+  for (const auto& c : object.Components())
+    if (const auto* t = dynamic_cast<const T*>(c.get())) visit(t);
+}
+
 struct Gatherer {
   DrawList& Out;
   std::vector<const Canvas*> TopCanvases;
@@ -23,11 +31,11 @@ struct Gatherer {
 
   void Walk(const GameObject& object, bool insideCanvas) {
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
-    for (const MeshRenderer* mesh : object.GetComponents<MeshRenderer>()) {
-      if (!mesh->IsActiveAndEnabled() || !mesh->Visible()) continue;
+    ForEachComponent<MeshRenderer>(object, [&](const MeshRenderer* mesh) {
+      if (!mesh->IsActiveAndEnabled() || !mesh->Visible()) return;
       const glm::mat4 world = glm::translate(object.GetTransform().LocalToWorld(), mesh->Centre());
       Out.Meshes.push_back({mesh->Shape(), world, mesh->Colour()});
-    }
+    });
     if (const Camera* camera = object.GetComponent<Camera>(); camera && !FirstCamera && camera->IsActiveAndEnabled())
       FirstCamera = camera;
     if (const auto* env = object.GetComponent<RenderEnvironment>(); env && env->IsActiveAndEnabled())
@@ -44,10 +52,10 @@ struct Gatherer {
     if (canvas && !canvas->IsActiveAndEnabled()) return;
     const Rect area = UiScreenRect(object, parentArea, scale);
     if (canvas) scale = canvas->Scale();
-    for (const Image* image : object.GetComponents<Image>()) {
-      if (!image->IsActiveAndEnabled()) continue;
+    ForEachComponent<Image>(object, [&](const Image* image) {
+      if (!image->IsActiveAndEnabled()) return;
       const Rect shown = FilledArea(*image, area);
-      if (shown.width <= 0 || shown.height <= 0) continue;
+      if (shown.width <= 0 || shown.height <= 0) return;
       UiDraw& d = Out.Ui.emplace_back();
       d.What = UiDraw::Kind::Image;
       d.Area = shown;
@@ -55,10 +63,10 @@ struct Gatherer {
       d.Colour = image->Colour();
       d.Picture = image;
       d.Scale = scale;
-    }
+    });
     const InputField* focused = InputField::Focused();
-    for (const Label* label : object.GetComponents<Label>()) {
-      if (!label->IsActiveAndEnabled() || area.width <= 0 || area.height <= 0) continue;
+    ForEachComponent<Label>(object, [&](const Label* label) {
+      if (!label->IsActiveAndEnabled() || area.width <= 0 || area.height <= 0) return;
       if (!label->Text().empty()) {
         UiDraw& d = Out.Ui.emplace_back();
         d.What = UiDraw::Kind::Label;
@@ -77,7 +85,7 @@ struct Gatherer {
         d.Caret = focused->CaretPosition();
         d.CaretVersion = focused->CaretVersion();
       }
-    }
+    });
     for (const Transform* child : object.GetTransform().Children()) WalkUi(child->Owner(), area, scale);
   }
 };
