@@ -66,6 +66,39 @@ TEST(GlyphAtlas, RefusesWhenFullAndStartsAfreshAfterClear) {
   EXPECT_TRUE(atlas.Insert({0, 100, 40}, Bitmap(10, 10, 7)));
 }
 
+TEST(GlyphAtlas, AColourAtlasKeepsFourBytesAPixelAndTellsWhichRowsChanged) {
+  GlyphAtlas atlas(64, 64, 1, 4);
+  atlas.MarkClean();
+  GlyphBitmap colour;
+  colour.Colour = true;
+  colour.Width = 3;
+  colour.Height = 2;
+  for (int i = 0; i < 6; ++i) colour.Rgba.insert(colour.Rgba.end(), {10, 20, 30, static_cast<std::uint8_t>(40 + i)});
+  auto slot = atlas.Insert({2, 7, 40}, colour);
+  ASSERT_TRUE(slot);
+  ASSERT_EQ(slot->Width, 3);
+  const auto at = [&](int x, int y, int c) {
+    return atlas.Pixels()[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)];
+  };
+  EXPECT_EQ(at(slot->X + 2, slot->Y + 1, 3), 45);  // the last pixel's alpha, in place
+  EXPECT_EQ(at(slot->X, slot->Y, 2), 30);
+  EXPECT_EQ(atlas.DirtyFirstRow(), slot->Y);
+  EXPECT_EQ(atlas.DirtyEndRow(), slot->Y + 2);
+
+  // A coverage bitmap has no place in a colour atlas (nor colour in a coverage one): remembered as empty.
+  auto grey = atlas.Insert({2, 8, 40}, Bitmap(4, 4, 9));
+  ASSERT_TRUE(grey);
+  EXPECT_EQ(grey->Width, 0);
+  GlyphAtlas coverage(64, 64);
+  auto wrong = coverage.Insert({2, 7, 40}, colour);
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->Width, 0);
+
+  atlas.MarkClean();
+  EXPECT_FALSE(atlas.Dirty());
+  EXPECT_GE(atlas.DirtyFirstRow(), atlas.DirtyEndRow());
+}
+
 TEST(GlyphAtlas, SizesAreKeptToAQuarterPixel) {
   EXPECT_EQ(GlyphAtlas::KeyFor(0, 5, 20.1f), GlyphAtlas::KeyFor(0, 5, 20.0f));
   EXPECT_NE(GlyphAtlas::KeyFor(0, 5, 20.2f), GlyphAtlas::KeyFor(0, 5, 20.0f));
