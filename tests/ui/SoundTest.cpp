@@ -14,13 +14,19 @@ namespace {
 
 using ui_test::UiWorld;
 
-// Frames until the sound plays or the real-time limit passes; the real seconds it took.
+// Frames until the sound plays or the limit passes; the seconds it took on the clock the engine's real-time
+// delays follow (the wall clock, or its own unscaled time).
 double RealSecondsUntilPlaying(UiWorld& world, ClipName name, double limit) {
-  const auto start = std::chrono::steady_clock::now();
-  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  const bool wall = world.engine.GetRealTimeSource() == lr::Engine::RealTimeSource::WallClock;
+  const auto startWall = std::chrono::steady_clock::now();
+  const double startUnscaled = world.engine.UnscaledTime();
+  auto elapsed = [&] {
+    return wall ? std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall).count()
+                : world.engine.UnscaledTime() - startUnscaled;
+  };
   while (!world.Audio().IsPlaying(name) && elapsed() < limit) {
     world.engine.Frame(1.0f / 60.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (wall) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return elapsed();
 }
@@ -62,8 +68,9 @@ TEST(PlayAudioAfter, NothingPlaysWhenThePlayerIsGoneAtTheEnd) {
   world.Frames(1);
   ASSERT_EQ(AudioManager::Instance(), nullptr);
   world.journal->clear();
+  // Well past the tap sound's length on either clock.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
-  while (std::chrono::steady_clock::now() < until) world.Frames(1);
+  while (std::chrono::steady_clock::now() < until || world.engine.FrameCount() < 60) world.Frames(1);
   EXPECT_TRUE(world.journal->empty());
 }
 
