@@ -1,0 +1,70 @@
+// The autoplay bot: plays the game as a player would, only through inputs (swipes, taps, taps on the
+// on-screen buttons, typing a nickname), deciding each frame from what the scene shows ahead of the
+// figure. It never moves the figure itself. It keeps a report of every run it finished. Main thread only.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "play/ScenarioRunner.h"
+
+namespace play {
+
+struct RunReport {
+  int Number = 0;
+  double Distance = 0;
+  int Balls = 0;
+  int Tickets = 0;
+  std::string EndedBy;              // "BaseObstacle", "EnemyObstacle", "StepJumpingObstacle", or what else
+  std::set<std::string> Crossed;    // block templates the figure ran through alive
+};
+
+class Autoplay : public InputSource {
+ public:
+  // Plays until `runs` runs have ended and their game-over message has been dismissed, then quits.
+  explicit Autoplay(int runs, std::string nickname = "Runner");
+
+  std::vector<ScriptInput> InputsFor(long long frame, lr::Engine& engine) override;
+  void Observe(const std::vector<std::string>& events) override;
+
+  const std::vector<RunReport>& Reports() const { return reports; }
+  bool Finished() const { return finished; }
+  // One line a finished run: distance, balls, tickets, what ended it.
+  static std::string Describe(const RunReport& report);
+
+ private:
+  struct Threat {
+    enum Kind { Jump, Slide, Block } Type = Block;
+    float Distance = 0;      // from the figure's front to the threat's near side, along the track
+    float Far = 0;           // to its far side
+    float ClosingSpeed = 0;  // how fast the distance shrinks besides the figure's own speed
+  };
+
+  std::vector<ScriptInput> Menus(long long frame, lr::Engine& engine);
+  std::vector<ScriptInput> Drive(long long frame, lr::Engine& engine);
+  std::vector<Threat> ThreatsIn(int line, lr::Engine& engine) const;
+  void TrackBlocksCrossed(lr::Engine& engine);
+
+  int runsWanted;
+  std::string nickname;
+  std::vector<RunReport> reports;
+  RunReport current;
+  bool inRun = false;
+  bool finished = false;
+  long long busyUntil = -1;  // a gesture or a wait in progress
+  long long overSince = -1;
+  std::string lastHit;
+  float lastZ = 0;
+  double lastTime = 0;
+  float speed = 0;
+  float feet = 0;            // the running collider's lowest point
+  bool feetKnown = false;
+  int targetLine = 0;
+  bool typedName = false;
+  std::map<const void*, std::pair<std::string, float>> blocksAhead;  // block, its template and far end
+};
+
+}  // namespace play
