@@ -233,7 +233,8 @@ void BuildMain() {
 
   // The follower moves the camera rig; the camera itself is its child, so the game-over shake moves only it.
   lr::GameObject& follower = lr::GameObject::Create("PlayerFollower");
-  follower.GetTransform().SetPosition({0.0f, kGroundY, kPlayerStart.z});
+  // Where the walk-in ends: the follower waits there, so the run's first frame finds it level with the figure.
+  follower.GetTransform().SetPosition({0.0f, kGroundY, 5.0f});
   PlayerFollower& playerFollower = follower.AddComponent<PlayerFollower>();
   lr::GameObject& followerCamera = lr::GameObject::Create("FollowerVC", &follower.GetTransform());
   followerCamera.GetTransform().SetLocalPosition(kFollowerCameraOffset);

@@ -58,8 +58,9 @@ lr::Routine Character::Slide() {
   float time = 0.0f;
   // The duration is read anew at every stretch and not scaled: the opponent runs at the base speed.
   while (!(time > SlidingTime())) {
-    const float angle = time * -180.0f / SlidingTime() * (std::numbers::pi_v<float> / 180.0f);
-    animatorValue = std::sin(angle);
+    const float duration = SlidingTime();
+    // A slide of no length keeps the figure upright instead of feeding 0/0 to the animation.
+    animatorValue = duration > 0.0f ? std::sin(time * -180.0f / duration * (std::numbers::pi_v<float> / 180.0f)) : 0.0f;
     time += lr::Time::DeltaTime();
     co_await lr::NextFrame();
   }

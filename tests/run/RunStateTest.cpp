@@ -99,13 +99,16 @@ TEST_F(States, TheIntroHidesThePanelsAndStartsTheRefereeThenTheBackgroundMusic) 
   const float whistle = AudioManager::Instance()->GetLength(ClipName::Referee);
   ASSERT_GT(whistle, 0.0f);
   EXPECT_FALSE(Playing(ClipName::Background));
-  // The wait is real time (the sound keeps its beat while the game is paused): frames paced to the clock.
+  // The wait is real time, not game time (the sound keeps its beat while the game is paused); a headless
+  // host may count it on the clock or in frames, so the test gives it enough of both.
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(whistle + 3.0);
-  while (!Playing(ClipName::Background) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
+  const int frames = static_cast<int>(2.0f * whistle * kFramesPerSecond) + 64;
+  for (int i = 0; !Playing(ClipName::Background) && (i < frames || std::chrono::steady_clock::now() < until); ++i) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(kFrame / 4));
     Frames(1);
   }
-  EXPECT_TRUE(Playing(ClipName::Background));
+  EXPECT_TRUE(Playing(ClipName::Background)) << "whistle " << whistle << " frames " << engine.FrameCount()
+                                             << " state " << static_cast<int>(run().State());
 }
 
 // At 10 units a second and 128 frames a second a walk-in step is 10/128: 64 steps reach exactly z = 5.
@@ -115,6 +118,8 @@ TEST_F(States, TheIntroLastsTimeToStartPlusTheWalkIn) {
     int walkInFrames;
   };
   for (const Case c : {Case{0.0f, 65}, Case{5.0f, 1}, Case{5.5f, 0}}) {
+    // A shorter wait than the default keeps the test quick; the wait is read at each intro.
+    Tune(SettingsKey::TimeToStart, 0.5f);
     Player::Instance()->GetTransform().SetPosition({0.0f, 1.0f, c.startZ});
     const double started = Time::GameTime();
     run().Play();
@@ -122,8 +127,8 @@ TEST_F(States, TheIntroLastsTimeToStartPlusTheWalkIn) {
     ASSERT_TRUE(RunUntil([&] { return follower.Priority() == 200; }, 1000));
     const long long cameraFrame = engine.FrameCount();
     // The wait counts game time: it ends in the first frame at or past TimeToStart.
-    EXPECT_GE(Time::GameTime() - started, 2.0 - 1e-9) << "from z = " << c.startZ;
-    EXPECT_LT(Time::GameTime() - started, 2.0 + kFrame) << "from z = " << c.startZ;
+    EXPECT_GE(Time::GameTime() - started, 0.5 - 1e-9) << "from z = " << c.startZ;
+    EXPECT_LT(Time::GameTime() - started, 0.5 + kFrame) << "from z = " << c.startZ;
     EXPECT_EQ(run().State(), c.walkInFrames == 0 ? RunState::Running : RunState::Intro) << "from z = " << c.startZ;
     ASSERT_TRUE(RunUntil([&] { return run().State() == RunState::Running; }, 200));
     EXPECT_EQ(engine.FrameCount() - cameraFrame, c.walkInFrames) << "from z = " << c.startZ;
