@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
@@ -84,6 +85,7 @@ void AdsManager::ShowRewardedAd() {
   if (rewardedAd->IsLoaded()) {
     lr::Log::Info("Show Rewarded");
     rewardedAd->Show();
+    lr::FrameEvents::Emit("ad", "rewarded");
   }
 }
 
@@ -102,7 +104,11 @@ void AdsManager::RequestInterstitial() {
 }
 
 void AdsManager::ShowInterstitial() {
-  if (interstitial && interstitial->IsLoaded()) interstitial->Show();
-  else lr::Log::Info("Interstitial is not ready yet");
+  if (interstitial && interstitial->IsLoaded()) {
+    interstitial->Show();
+    lr::FrameEvents::Emit("ad", "interstitial");
+  } else {
+    lr::Log::Info("Interstitial is not ready yet");
+  }
   RequestInterstitial();
 }

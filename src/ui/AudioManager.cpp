@@ -2,22 +2,32 @@
 #include "ui/AudioManager.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Task.h"
 
 namespace {
 
+const char* NameOf(ClipName name) {
+  static const char* const names[] = {"Background", "Firework", "GameOver", "Jump",           "Lobby",         "Referee",
+                                      "Slid",       "Turn",     "BallCollected", "TicketCollected", "OnButtonTapped"};
+  const auto i = static_cast<std::size_t>(name);
+  return i < std::size(names) ? names[i] : "?";
+}
+
 // Runs on its own, outliving the call; it resumes on the main thread through the engine's queue.
 lr::Task<void> PlayWhenDelayed(lr::Ref<AudioManager> player, lr::Ref<lr::AudioSource> source, int milliseconds,
-                               bool loop) {
+                               bool loop, ClipName name) {
   co_await lr::Engine::Current().RealTimeDelay(milliseconds);
   // The player may have gone with the entry scene meanwhile; then nothing plays.
   if (!player || !source) co_return;
   source->SetLoop(loop);
   source->Play();
+  lr::FrameEvents::Emit("sound", NameOf(name));
 }
 
 }  // namespace
@@ -57,6 +67,7 @@ void AudioManager::PlayAudio(ClipName name, bool loop) {
   if (lr::AudioSource* source = Find(name)) {
     source->SetLoop(loop);
     source->Play();
+    lr::FrameEvents::Emit("sound", NameOf(name));
   }
 }
 
@@ -64,5 +75,5 @@ void AudioManager::PlayAudioAfter(ClipName name, ClipName other, bool loop) {
   lr::Ref<lr::AudioSource> source = Find(name);
   // Whole milliseconds, the fraction dropped.
   const int wait = static_cast<int>(std::trunc(static_cast<double>(GetLength(other)) * 1000.0));
-  PlayWhenDelayed(lr::Ref<AudioManager>(this), source, wait, loop);
+  PlayWhenDelayed(lr::Ref<AudioManager>(this), source, wait, loop, name);
 }
