@@ -26,6 +26,8 @@ namespace session_test {
 namespace {
 
 const std::string kArabicNickName = "عداء";  // "runner"
+// The backend's tuning for tests that play runs: a short intro wait keeps them quick.
+const std::map<std::string, std::string> kShortIntro = {{"TimeToStart", "0.25"}};
 
 void Tap(lr::Button* button, const char* what) {
   ASSERT_NE(button, nullptr) << what;
@@ -199,7 +201,7 @@ TEST(SessionStartUp, FailuresEndInTheConnectionErrorMessage) {
 }
 
 TEST(SessionEnergy, OneUnitARunThenTheMessageAndOneUnitPerEarnedReward) {
-  GameSession game;
+  GameSession game({.tuning = kShortIntro});
   game.Store().SeedPlayer(game.DeviceId(), "runner", 1);
   SaveLogin(game.DeviceId(), std::string("runner"));
   game.Launch();
@@ -272,7 +274,7 @@ TEST(SessionRunReport, ALostRunIsAddedToTheTotalsAndALeftOneIsNot) {
   } cases[] = {{"game over, then OK", true}, {"paused, then leave", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    GameSession game;
+    GameSession game({.tuning = kShortIntro});
     game.Store().SeedPlayer(game.DeviceId(), "runner", 5, 20, 10);
     SaveLogin(game.DeviceId(), std::string("runner"));
     game.Launch();
@@ -375,10 +377,10 @@ TEST(SessionPushMessaging, AnUnavailableServiceIsOneErrorLine) {
   GameSession game;
   game.Store().SeedPlayer(game.DeviceId(), "runner", 4);
   SaveLogin(game.DeviceId(), std::string("runner"));
-  lr::PushMessaging::Configure({.Status = lr::DependencyStatus::UnavailableMissing});
+  lr::PushMessaging::Configure({.Status = lr::DependencyStatus::Missing});
   game.Launch();
   ASSERT_TRUE(game.RunUntil([&] { return game.InLobby(); }));
-  ASSERT_TRUE(game.RunUntil([&] { return log.Contains(lr::LogLevel::Error, "UnavailableMissing"); }));
+  ASSERT_TRUE(game.RunUntil([&] { return log.Contains(lr::LogLevel::Error, "Missing"); }));
   EXPECT_FALSE(lr::PushMessaging::Started());
   EXPECT_FALSE(lr::PushMessaging::DeliverMessage({.From = "sender-7"}));
 }
