@@ -16,6 +16,7 @@
 #include "ui/AudioManager.h"
 #include "track/StepJumpingPanel.h"
 #include "ui/LeaderBoard.h"
+#include "ui/PauseControl.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void UI_Manager::OnCreate() { isInstance = ClaimInstance(); }
 void UI_Manager::OnStart() {
   if (!isInstance) return;
   lr::KeepAcrossSceneLoads(GetGameObject());
+  PauseControl::Listen(*this);
   // Read once: whether tickets are in play decides for the life of the screen.
   const Settings* settings = Settings::Instance();
   const bool tickets = settings && settings->ShouldCreateTickets();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/core/ApplicationFocus.h"
+#include "platform/core/BackKey.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -105,6 +107,20 @@ WindowHost::~WindowHost() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool WindowHost::Fullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void WindowHost::SetFullscreen(bool value) {
+  if (value == Fullscreen()) return;
+  if (value) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+  // The desktop's own mode: no mode switch, the window just covers the screen; the size change that
+  // follows reaches the canvases and the pointer as any resize does.
+  if (SDL_SetWindowFullscreen(window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Info(SdlError(value ? "window host: no fullscreen" : "window host: can't leave fullscreen"));
+  // Without a window manager nobody gives the window its size back.
+  if (!value && windowedWidth > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+  UpdateDrawableSize();
+}
+
 void WindowHost::UpdateDrawableSize() {
   int w = 0, h = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window, &w, &h);
@@ -119,18 +135,27 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
       engine.RequestQuit();
       return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        engine.RequestQuit();
-      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        UpdateDrawableSize();
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: engine.RequestQuit(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+        // As a phone's game hears it go to the background and come back.
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: ApplicationFocus::Notify(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: ApplicationFocus::Notify(true); break;
+        default: break;
       }
       return;
     case SDL_TEXTINPUT:
       typing.push_back({false, event.text.text});
       return;
     case SDL_KEYDOWN:
+      // A held key repeats; these act once per press.
       if (event.key.keysym.sym == SDLK_ESCAPE) {
-        engine.RequestQuit();
+        if (event.key.repeat == 0 && !BackKey::Press()) engine.RequestQuit();
+        return;
+      }
+      if (event.key.keysym.sym == SDLK_F11) {
+        if (event.key.repeat == 0) SetFullscreen(!Fullscreen());
         return;
       }
       if (taps.Focused()) {

@@ -1,7 +1,9 @@
 // The host with an SDL window and an OpenGL 3.3 core context: events pumped each frame (pointer, typing,
-// resizing, closing; Escape quits), the frame rate capped to the target frame rate on top of vertical
-// sync, the screen saver held off while the game keeps the screen awake, and a screenshot of the last
-// frame when asked. Main thread only (SDL's video and the GL context live there).
+// resizing, closing; Escape is the back key, and quits when the game doesn't listen to it; F11 toggles
+// fullscreen; losing the focus or being minimised is reported to ApplicationFocus), the frame rate capped
+// to the target frame rate on top of vertical sync, the screen saver held off while the game keeps the
+// screen awake, and a screenshot of the last frame when asked. Main thread only (SDL's video and the GL
+// context live there).
 #pragma once
 
 #include <chrono>
@@ -48,6 +50,9 @@ class WindowHost : public Host {
   PixelImage ReadFramePixels() const;
 
   SDL_Window* Window() const { return window; }
+  // Covering the whole screen (the desktop's mode), or a window; F11 toggles it.
+  bool Fullscreen() const;
+  void SetFullscreen(bool value);
   bool TextInputActive() const { return textInputActive; }
 
  private:
@@ -83,6 +88,7 @@ class WindowHost : public Host {
   long long framesRun = 0;
   bool screenSaverHeld = false;
   bool textInputActive = false;
+  int windowedWidth = 0, windowedHeight = 0;  // the size to go back to from fullscreen
   std::string screenshotPath;
   bool screenshotSaved = true;
   std::chrono::steady_clock::time_point lastFrameStart;

@@ -43,10 +43,14 @@ void SdlPointer::QueueKeyGesture(SDL_Keycode key) {
   const Vec2 centre = pixelSize * 0.5f;
   Vec2 offset{0.0f};
   switch (key) {
-    case SDLK_UP: offset = {0.0f, keySwipeDistance}; break;
-    case SDLK_DOWN: offset = {0.0f, -keySwipeDistance}; break;
-    case SDLK_RIGHT: offset = {keySwipeDistance, 0.0f}; break;
-    case SDLK_LEFT: offset = {-keySwipeDistance, 0.0f}; break;
+    case SDLK_UP:
+    case SDLK_w: offset = {0.0f, keySwipeDistance}; break;
+    case SDLK_DOWN:
+    case SDLK_s: offset = {0.0f, -keySwipeDistance}; break;
+    case SDLK_RIGHT:
+    case SDLK_d: offset = {keySwipeDistance, 0.0f}; break;
+    case SDLK_LEFT:
+    case SDLK_a: offset = {-keySwipeDistance, 0.0f}; break;
     case SDLK_SPACE: break;
     default: return;
   }

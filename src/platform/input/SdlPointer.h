@@ -1,8 +1,8 @@
 // The primary pointer of an SDL window: the mouse's left button, or the first finger on a touch screen,
-// whichever went down first; the keyboard's arrow keys play the matching swipes and space a tap, so the
-// game can be played without a pointer (their frames are marked FromKeyboard: they steer the game and
-// never press widgets). The host polls SDL and hands every event to HandleEvent; this source calls no SDL
-// function. Main thread only. Depends on SDL2's headers and core math.
+// whichever went down first; the keyboard's arrow keys and W/A/S/D play the matching swipes and space a
+// tap, so the game can be played without a pointer (their frames are marked FromKeyboard: they steer the
+// game and never press widgets). The host polls SDL and hands every event to HandleEvent; this source
+// calls no SDL function. Main thread only. Depends on SDL2's headers and core math.
 #pragma once
 
 #include <deque>

@@ -1,6 +1,7 @@
 // The window host on a virtual X display: mouse events become taps on buttons, a tapped field takes typed
-// text and backspaces, Escape and closing quit, the screen saver follows the game, the canvases follow the
-// window's size and the frame rate is capped.
+// text and backspaces, Escape is the back key (and quits when nobody listens to it), closing quits, focus
+// and minimising reach the application's focus, F11 toggles fullscreen, the screen saver follows the game,
+// the canvases follow the window's size and the frame rate is capped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ApplicationFocus.h"
+#include "platform/core/BackKey.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/host/WindowHost.h"
@@ -84,14 +87,21 @@ class WindowHostTest : public ::testing::Test {
     Mouse(SDL_MOUSEBUTTONUP, x, yUp);
     Frames(2);
   }
-  static void Key(SDL_Keycode key) {
+  static void Key(SDL_Keycode key, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
     e.key.keysym.sym = key;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     e.type = SDL_KEYUP;
     e.key.state = SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  static void WindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   }
   static void Text(const char* utf8) {
@@ -193,6 +203,72 @@ TEST_F(WindowHostTest, EscapeClosingAndTheGameEachEndTheLoop) {
     EXPECT_EQ(own->Run(), 0);
     EXPECT_EQ(own->FramesRun(), frames);
   }
+}
+
+TEST_F(WindowHostTest, EscapeIsTheBackKeyWhileTheGameListensToIt) {
+  int presses = 0;
+  GameObject& listener = GameObject::Create("listener");
+  BackKey::Listen(listener, [&] { ++presses; });
+  Key(SDLK_ESCAPE);
+  Key(SDLK_ESCAPE, 1);  // held down: one press
+  Frames(2);
+  EXPECT_EQ(presses, 1);
+  EXPECT_FALSE(host->Finished());
+  // While a field has the focus too: Escape is no typing.
+  Click(170, 50);
+  ASSERT_EQ(host->Taps().Focused(), field);
+  Key(SDLK_ESCAPE);
+  Frames(1);
+  EXPECT_EQ(presses, 2);
+  EXPECT_FALSE(host->Finished());
+  // With its listener gone Escape quits again.
+  Destroy(listener);
+  Frames(1);
+  Key(SDLK_ESCAPE);
+  Frames(1);
+  EXPECT_TRUE(host->Finished());
+}
+
+TEST_F(WindowHostTest, LosingTheFocusOrMinimisingIsReportedAndRegainingTheFocusToo) {
+  struct Step {
+    SDL_WindowEventID Event;
+    bool Focused;
+  };
+  const std::vector<Step> steps = {{SDL_WINDOWEVENT_FOCUS_LOST, false},  {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+                                   {SDL_WINDOWEVENT_MINIMIZED, false},   {SDL_WINDOWEVENT_RESTORED, false},
+                                   {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, true}};
+  ApplicationFocus::Notify(true);
+  std::vector<bool> heard;
+  GameObject& listener = GameObject::Create("listener");
+  ApplicationFocus::Listen(listener, [&](bool focused) { heard.push_back(focused); });
+  for (const Step& step : steps) {
+    WindowEvent(step.Event);
+    Frames(1);
+    EXPECT_EQ(ApplicationFocus::Focused(), step.Focused) << "after window event " << int(step.Event);
+  }
+  // Only the changes: lost, back, lost, back.
+  EXPECT_EQ(heard, (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(WindowHostTest, F11TogglesFullscreenAndTheCanvasesFollow) {
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  const Vec2 screen(static_cast<float>(display.w), static_cast<float>(display.h));
+  auto framesUntil = [&](Vec2 size) {
+    for (int i = 0; i < 200 && host->ScreenSize() != size; ++i) Frames(1);
+  };
+  EXPECT_FALSE(host->Fullscreen());
+  Key(SDLK_F11);
+  Key(SDLK_F11, 1);  // held down: one toggle
+  framesUntil(screen);
+  EXPECT_TRUE(host->Fullscreen());
+  EXPECT_EQ(host->ScreenSize(), screen);
+  EXPECT_EQ(canvasObject.GetComponent<Canvas>()->ScreenSize(), screen);
+  Key(SDLK_F11);
+  framesUntil(Vec2(Width, Height));
+  EXPECT_FALSE(host->Fullscreen());
+  EXPECT_EQ(host->ScreenSize(), Vec2(Width, Height));
+  EXPECT_EQ(canvasObject.GetComponent<Canvas>()->ScreenSize(), Vec2(Width, Height));
 }
 
 TEST_F(WindowHostTest, TheScreenSaverIsHeldOffWhileTheGameKeepsTheScreenAwake) {

@@ -208,6 +208,8 @@ TEST_P(KeyGesture, PlaysAPressAtTheCentreThenAReleaseOnTheNextFrame) {
 INSTANTIATE_TEST_SUITE_P(Keys, KeyGesture,
                          ::testing::Values(KeyCase{SDLK_UP, Swipe::Up}, KeyCase{SDLK_DOWN, Swipe::Down},
                                            KeyCase{SDLK_LEFT, Swipe::Left}, KeyCase{SDLK_RIGHT, Swipe::Right},
+                                           KeyCase{SDLK_w, Swipe::Up}, KeyCase{SDLK_s, Swipe::Down},
+                                           KeyCase{SDLK_a, Swipe::Left}, KeyCase{SDLK_d, Swipe::Right},
                                            KeyCase{SDLK_SPACE, Swipe::None}));
 
 TEST(SdlPointerKeys, OffsetIsAParameter) {
@@ -222,7 +224,7 @@ TEST(SdlPointerKeys, OffsetIsAParameter) {
 TEST(SdlPointerKeys, KeysPressedTogetherPlayOneAfterAnotherAndRepeatsAndOtherKeysAreIgnored) {
   SdlPointer p(800, 600);
   std::vector<PointerState> frames;
-  frames.push_back(Frame(p, {Key(SDLK_RIGHT), Key(SDLK_RIGHT, 1), Key(SDLK_a), Key(SDLK_SPACE)}));
+  frames.push_back(Frame(p, {Key(SDLK_RIGHT), Key(SDLK_RIGHT, 1), Key(SDLK_q), Key(SDLK_SPACE)}));
   for (int i = 0; i < 4; ++i) frames.push_back(Frame(p));
   EXPECT_EQ(frames, (std::vector<PointerState>{KeyPressed({400, 300}), KeyReleased({600, 300}),
                                                KeyPressed({400, 300}), KeyReleased({400, 300}), Up({0, 0})}));
