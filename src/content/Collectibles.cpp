@@ -17,13 +17,10 @@ using lr::Colour;
 using lr::Primitive;
 using lr::Vec3;
 
-lr::GameObject& Piece(lr::Transform& parent, const char* name, Primitive shape, Colour colour, Vec3 position,
-                      Vec3 euler = Vec3(0.0f)) {
-  lr::GameObject& o = lr::GameObject::Create(name, &parent);
-  o.GetTransform().SetLocalPosition(position);
-  o.GetTransform().SetLocalEulerAngles(euler);
-  o.AddComponent<lr::MeshRenderer>(shape, colour);
-  return o;
+// One more shape on an existing object, around a point of its local space: the pickups are copied many
+// times over, and every object costs the frame even while its block waits in the pool.
+void Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre) {
+  o.AddComponent<lr::MeshRenderer>(shape, colour).SetCentre(centre);
 }
 
 void Trigger(lr::GameObject& o, Vec3 size, Vec3 centre = Vec3(0.0f)) {
@@ -38,12 +35,10 @@ void BuildTicket(lr::GameObject& root) {
   // The model must be the first child: the pickup hides and shows its first child.
   lr::GameObject& model = lr::GameObject::Create("Model", &root.GetTransform());
   model.GetTransform().SetLocalEulerAngles({0.0f, 25.0f, 0.0f});
-  Piece(model.GetTransform(), "Card", Primitive::Box({0.95f, 0.55f, 0.06f}), {0.98f, 0.78f, 0.18f, 1.0f}, Vec3(0.0f));
-  Piece(model.GetTransform(), "Band", Primitive::Box({0.97f, 0.14f, 0.07f}), {0.80f, 0.16f, 0.22f, 1.0f}, Vec3(0.0f));
-  Piece(model.GetTransform(), "StubLeft", Primitive::Cylinder(0.07f, 0.08f), {0.98f, 0.93f, 0.75f, 1.0f},
-        {-0.36f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
-  Piece(model.GetTransform(), "StubRight", Primitive::Cylinder(0.07f, 0.08f), {0.98f, 0.93f, 0.75f, 1.0f},
-        {0.36f, 0.0f, 0.0f}, {90.0f, 0.0f, 0.0f});
+  Mesh(model, Primitive::Box({0.95f, 0.55f, 0.06f}), {0.98f, 0.78f, 0.18f, 1.0f}, Vec3(0.0f));
+  Mesh(model, Primitive::Box({0.97f, 0.14f, 0.07f}), {0.80f, 0.16f, 0.22f, 1.0f}, Vec3(0.0f));
+  for (float x : {-0.36f, 0.36f})
+    Mesh(model, Primitive::Box({0.12f, 0.12f, 0.08f}), {0.98f, 0.93f, 0.75f, 1.0f}, {x, 0.0f, 0.0f});
   root.AddComponent<CollectibleTicket>();
   Trigger(root, {1.1f, 0.9f, 0.9f});
 }
@@ -75,9 +70,8 @@ lr::GameObject& BuildBall(lr::Transform& parent, Vec3 localPosition) {
   lr::GameObject& root = lr::GameObject::Create("Ball", &parent);
   root.GetTransform().SetLocalPosition(localPosition);
   lr::GameObject& model = lr::GameObject::Create("Model", &root.GetTransform());
-  Piece(model.GetTransform(), "Body", Primitive::Sphere(0.3f), {1.0f, 0.62f, 0.10f, 1.0f}, Vec3(0.0f));
-  Piece(model.GetTransform(), "Seam", Primitive::Cylinder(0.305f, 0.07f), {1.0f, 0.95f, 0.85f, 1.0f}, Vec3(0.0f),
-        {0.0f, 0.0f, 90.0f});
+  Mesh(model, Primitive::Sphere(0.3f), {1.0f, 0.62f, 0.10f, 1.0f}, Vec3(0.0f));
+  Mesh(model, Primitive::Cylinder(0.305f, 0.07f), {1.0f, 0.95f, 0.85f, 1.0f}, Vec3(0.0f));
   root.AddComponent<CollectibleBall>();
   Trigger(root, Vec3(0.8f));
   return root;
@@ -89,14 +83,12 @@ lr::GameObject& BuildFireWork(lr::Transform& parent, Vec3 localPosition, float t
   root.GetTransform().SetLocalPosition(localPosition);
   // The arch the runner passes under; its posts stand outside the lanes.
   const Colour post{0.92f, 0.92f, 0.96f, 1.0f};
-  Piece(root.GetTransform(), "PostLeft", Primitive::Cylinder(0.22f, 5.0f), post, {-half, 2.5f, 0.0f});
-  Piece(root.GetTransform(), "PostRight", Primitive::Cylinder(0.22f, 5.0f), post, {half, 2.5f, 0.0f});
-  Piece(root.GetTransform(), "Banner", Primitive::Box({2.0f * half, 0.7f, 0.15f}), {0.55f, 0.18f, 0.78f, 1.0f},
-        {0.0f, 5.0f, 0.0f});
+  Mesh(root, Primitive::Cylinder(0.22f, 5.0f), post, {-half, 2.5f, 0.0f});
+  Mesh(root, Primitive::Cylinder(0.22f, 5.0f), post, {half, 2.5f, 0.0f});
+  Mesh(root, Primitive::Box({2.0f * half, 0.7f, 0.15f}), {0.55f, 0.18f, 0.78f, 1.0f}, {0.0f, 5.0f, 0.0f});
   const Colour bulbs[] = {{1.0f, 0.85f, 0.2f, 1.0f}, {0.2f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.35f, 0.45f, 1.0f}};
   for (int i = 0; i < 9; ++i)
-    Piece(root.GetTransform(), "Bulb", Primitive::Sphere(0.14f), bulbs[i % 3],
-          {-half + 0.5f + i * (2.0f * half - 1.0f) / 8.0f, 5.0f, -0.12f});
+    Mesh(root, Primitive::Sphere(0.14f), bulbs[i % 3], {-half + 0.5f + i * (2.0f * half - 1.0f) / 8.0f, 5.0f, -0.12f});
 
   auto effect = [&](const char* name, float x, Colour start, Colour end, float tilt) -> lr::GameObject& {
     lr::GameObject& o = lr::GameObject::Create(name, &root.GetTransform());

@@ -63,6 +63,11 @@ lr::GameObject& Piece(lr::Transform& parent, const std::string& name, Primitive 
   return o;
 }
 
+// One more shape on an existing object, around a point of its local space.
+void Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre) {
+  o.AddComponent<lr::MeshRenderer>(shape, colour).SetCentre(centre);
+}
+
 lr::BoxCollider& Trigger(lr::GameObject& o, Vec3 size, Vec3 centre) {
   auto& box = o.AddComponent<lr::BoxCollider>();
   box.SetIsTrigger(true);
@@ -88,6 +93,7 @@ Span SpanOf(unsigned lanes) {
 }
 
 // Ground, lane lines, kerbs, verges and a little scenery; `variant` changes the scenery between templates.
+// The unmoving shapes share one object: a pooled block costs the frame per object, even while it waits.
 void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
   const float length = zTo - zFrom;
   const float mid = (zFrom + zTo) * 0.5f;
@@ -96,31 +102,31 @@ void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
   // Solid, so a runner's ragdoll lands on the track.
   auto& floor = ground.AddComponent<lr::BoxCollider>();
   floor.SetSize({kTrackWidth + 8.0f, 0.2f, length});
+
+  lr::GameObject& scenery = lr::GameObject::Create("Scenery", &root);
   for (float x : {-kLane * 0.5f, kLane * 0.5f})
-    for (float z = zFrom + 1.5f; z < zTo; z += 5.0f)
-      Piece(root, "LaneLine", Primitive::Box({0.12f, 0.02f, 2.5f}), kLaneLine, {x, 0.01f, z + 1.25f});
+    Mesh(scenery, Primitive::Box({0.12f, 0.02f, length - 1.0f}), kLaneLine, {x, 0.01f, mid});
   for (float side : {-1.0f, 1.0f}) {
-    for (float z = zFrom; z < zTo; z += 4.0f)
-      Piece(root, "Kerb", Primitive::Box({0.4f, 0.15f, 2.0f}),
-            (static_cast<int>((z - zFrom) / 4.0f) % 2) ? kKerbRed : kKerbWhite,
-            {side * (kTrackWidth * 0.5f + 0.2f), 0.05f, z + 1.0f});
-    Piece(root, "Verge", Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
-          {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
-    // Trees along the verge, then a row of houses further out.
+    const float kerbX = side * (kTrackWidth * 0.5f + 0.2f);
+    Mesh(scenery, Primitive::Box({0.4f, 0.15f, length}), kKerbWhite, {kerbX, 0.05f, mid});
+    for (float z = zFrom + 2.0f; z < zTo; z += 8.0f)
+      Mesh(scenery, Primitive::Box({0.42f, 0.16f, 4.0f}), kKerbRed, {kerbX, 0.05f, z + 2.0f});
+    Mesh(scenery, Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
+         {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
+    // Trees along the verge, then a house further out.
     for (int i = 0; i < 2; ++i) {
       const float z = zFrom + 8.0f + i * 20.0f + static_cast<float>((variant * 7 + i * 5) % 9);
       const float x = side * (kTrackWidth * 0.5f + 3.0f + static_cast<float>((variant + i) % 3));
-      Piece(root, "Trunk", Primitive::Cylinder(0.18f, 1.6f), kTrunk, {x, 0.8f, z});
-      Piece(root, "Crown", Primitive::Sphere(1.0f + 0.2f * static_cast<float>((variant + i) % 2)),
-            (variant + i) % 2 ? kLeaves : kLeavesAlt, {x, 2.3f, z});
+      Mesh(scenery, Primitive::Cylinder(0.18f, 1.6f), kTrunk, {x, 0.8f, z});
+      Mesh(scenery, Primitive::Sphere(1.0f + 0.2f * static_cast<float>((variant + i) % 2)),
+           (variant + i) % 2 ? kLeaves : kLeavesAlt, {x, 2.3f, z});
     }
     const float height = 4.0f + static_cast<float>((variant * 3 + (side > 0 ? 2 : 0)) % 5) * 1.5f;
     const Colour wall = kBuildings[static_cast<std::size_t>((variant + (side > 0 ? 1 : 0)) % 4)];
-    Piece(root, "House", Primitive::Box({6.0f, height, 12.0f}), wall,
-          {side * (kTrackWidth * 0.5f + 11.0f), height * 0.5f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
-    Piece(
-        root, "Roof", Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f},
-        {side * (kTrackWidth * 0.5f + 11.0f), height + 0.25f, zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f});
+    const float houseX = side * (kTrackWidth * 0.5f + 11.0f);
+    const float houseZ = zFrom + 12.0f + static_cast<float>(variant % 4) * 3.0f;
+    Mesh(scenery, Primitive::Box({6.0f, height, 12.0f}), wall, {houseX, height * 0.5f, houseZ});
+    Mesh(scenery, Primitive::Box({6.4f, 0.5f, 12.4f}), {0.55f, 0.28f, 0.22f, 1.0f}, {houseX, height + 0.25f, houseZ});
   }
 }
 
@@ -153,12 +159,12 @@ lr::GameObject& ObstacleRoot(lr::Transform& parent, const char* name, Vec3 posit
 void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "LowHurdle", {s.x, 0.0f, z}, {s.width, 0.9f, 0.5f}, {0.0f, 0.45f, 0.0f});
-  Piece(o.GetTransform(), "Bar", Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
-  for (float x = -s.width * 0.5f + 0.4f; x < s.width * 0.5f; x += 0.9f)
-    Piece(o.GetTransform(), "Stripe", Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
+  Mesh(o, Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
+  for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f; x += 1.2f)
+    Mesh(o, Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
   for (float x : {-s.width * 0.5f + 0.15f, s.width * 0.5f - 0.15f}) {
-    Piece(o.GetTransform(), "Leg", Primitive::Box({0.15f, 0.6f, 0.15f}), kPost, {x, 0.3f, 0.0f});
-    Piece(o.GetTransform(), "Foot", Primitive::Box({0.2f, 0.08f, 0.8f}), kPost, {x, 0.04f, 0.0f});
+    Mesh(o, Primitive::Box({0.15f, 0.6f, 0.15f}), kPost, {x, 0.3f, 0.0f});
+    Mesh(o, Primitive::Box({0.2f, 0.08f, 0.8f}), kPost, {x, 0.04f, 0.0f});
   }
 }
 
@@ -170,13 +176,13 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   gantry.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
   const float postX = kTrackWidth * 0.5f + 0.35f;
   for (float x : {-postX, postX})
-    Piece(gantry.GetTransform(), "Post", Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
-  Piece(gantry.GetTransform(), "Beam", Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
+    Mesh(gantry, Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
+  Mesh(gantry, Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
 
   lr::GameObject& o =
       ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f}, {0.0f, 2.85f, 0.0f});
-  Piece(o.GetTransform(), "Board", Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
-  for (float x = -s.width * 0.5f + 0.35f; x < s.width * 0.5f - 0.2f; x += 1.1f)
+  Mesh(o, Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
+  for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f - 0.2f; x += 1.5f)
     Piece(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
           {0.0f, 0.0f, 35.0f});
 }
@@ -186,10 +192,10 @@ void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, 3.8f, 1.5f}, {0.0f, 1.9f, 0.0f});
   const Colour c = kWalls[static_cast<std::size_t>(colour) % kWalls.size()];
-  Piece(o.GetTransform(), "Body", Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
+  Mesh(o, Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
   const Colour rib{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1.0f};
   for (float y : {0.9f, 2.9f})
-    Piece(o.GetTransform(), "Rib", Primitive::Box({s.width + 0.04f, 0.25f, 1.54f}), rib, {0.0f, y, 0.0f});
+    Mesh(o, Primitive::Box({s.width + 0.04f, 0.25f, 1.54f}), rib, {0.0f, y, 0.0f});
 }
 
 int LaneIndex(unsigned lane) { return lane == Left ? 0 : lane == Middle ? 1 : 2; }
@@ -251,14 +257,14 @@ void StepZone(lr::Transform& root, float z, float length) {
   Trigger(o, {kTrackWidth, 4.0f, length}, {0.0f, 2.0f, length * 0.5f});
   const std::array<Colour, 2> tiles{Colour{0.98f, 0.40f, 0.55f, 1.0f}, Colour{0.30f, 0.78f, 0.95f, 1.0f}};
   int i = 0;
-  for (float tz = 0.75f; tz < length; tz += 1.5f, ++i)
+  for (float tz = 1.0f; tz < length; tz += 2.0f, ++i)
     for (std::size_t lane = 0; lane < 3; ++lane)
-      Piece(o.GetTransform(), "Tile", Primitive::Box({1.8f, 0.05f, 1.0f}),
-            tiles[(static_cast<std::size_t>(i) + lane) % 2], {kLaneX[lane], 0.03f, tz});
+      Mesh(o, Primitive::Box({1.8f, 0.05f, 1.2f}), tiles[(static_cast<std::size_t>(i) + lane) % 2],
+           {kLaneX[lane], 0.03f, tz});
   for (float x : {-kTrackWidth * 0.5f - 0.35f, kTrackWidth * 0.5f + 0.35f})
     for (float pz : {0.0f, length}) {
-      Piece(o.GetTransform(), "Pole", Primitive::Cylinder(0.1f, 2.6f), kPost, {x, 1.3f, pz});
-      Piece(o.GetTransform(), "Flag", Primitive::Box({0.05f, 0.5f, 0.8f}), tiles[pz > 0 ? 1 : 0], {x, 2.3f, pz + 0.4f});
+      Mesh(o, Primitive::Cylinder(0.1f, 2.6f), kPost, {x, 1.3f, pz});
+      Mesh(o, Primitive::Box({0.05f, 0.5f, 0.8f}), tiles[pz > 0 ? 1 : 0], {x, 2.3f, pz + 0.4f});
     }
 }
 
