@@ -21,8 +21,8 @@ TEST(PushMessagingHandlers, EventsOffTheMainThreadReachTheirLogLines) {
     lr::DependencyStatus status;
     bool available;
   };
-  for (const Case& c : {Case{lr::DependencyStatus::Available, true}, Case{lr::DependencyStatus::UnavailableMissing, false},
-                        Case{lr::DependencyStatus::UnavailableUpdating, false}}) {
+  for (const Case& c : {Case{lr::DependencyStatus::Available, true}, Case{lr::DependencyStatus::Missing, false},
+                        Case{lr::DependencyStatus::BeingUpdated, false}}) {
     SCOPED_TRACE(lr::ToString(c.status));
     lr::Engine engine;
     lr::PushOptions options;

@@ -34,7 +34,7 @@ fill_failure_rate = 0.25
 ad_seconds = 7.5
 reward_amount = 3
 [push]
-status = "UnavailableMissing"
+status = "Missing"
 token_delay_seconds = 1.5
 [signin]
 apple = true
@@ -49,7 +49,7 @@ game_services_player_id = "p-1"
   EXPECT_EQ(config->Ads.FillFailureRate, 0.25);
   EXPECT_EQ(config->Ads.AdSeconds, 7.5);
   EXPECT_EQ(config->Ads.RewardAmount, 3.0);
-  EXPECT_EQ(config->Push.Status, lr::DependencyStatus::UnavailableMissing);
+  EXPECT_EQ(config->Push.Status, lr::DependencyStatus::Missing);
   EXPECT_EQ(config->Push.TokenDelaySeconds, 1.5);
   EXPECT_EQ(config->Push.CheckDelaySeconds, lr::PushOptions{}.CheckDelaySeconds);
   EXPECT_TRUE(config->AppleSignIn.Enabled);

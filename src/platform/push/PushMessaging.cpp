@@ -27,13 +27,13 @@ const int kServiceInstance = 0;
 
 constexpr std::pair<DependencyStatus, const char*> kStatusNames[] = {
     {DependencyStatus::Available, "Available"},
-    {DependencyStatus::UnavailableDisabled, "UnavailableDisabled"},
-    {DependencyStatus::UnavailableInvalid, "UnavailableInvalid"},
-    {DependencyStatus::UnavailableMissing, "UnavailableMissing"},
-    {DependencyStatus::UnavailablePermission, "UnavailablePermission"},
-    {DependencyStatus::UnavailableUpdateRequired, "UnavailableUpdateRequired"},
-    {DependencyStatus::UnavailableUpdating, "UnavailableUpdating"},
-    {DependencyStatus::UnavailableOther, "UnavailableOther"},
+    {DependencyStatus::Disabled, "Disabled"},
+    {DependencyStatus::Invalid, "Invalid"},
+    {DependencyStatus::Missing, "Missing"},
+    {DependencyStatus::NoPermission, "NoPermission"},
+    {DependencyStatus::TooOld, "TooOld"},
+    {DependencyStatus::BeingUpdated, "BeingUpdated"},
+    {DependencyStatus::Other, "Other"},
 };
 
 std::string MakeToken(Random random) {
@@ -55,7 +55,7 @@ bool StillCurrent(unsigned generation) {
 const char* ToString(DependencyStatus status) {
   for (const auto& [value, name] : kStatusNames)
     if (value == status) return name;
-  return "UnavailableOther";
+  return "Other";
 }
 
 bool ParseDependencyStatus(const std::string& text, DependencyStatus& status) {

@@ -16,13 +16,13 @@ namespace lr {
 
 enum class DependencyStatus {
   Available,
-  UnavailableDisabled,
-  UnavailableInvalid,
-  UnavailableMissing,
-  UnavailablePermission,
-  UnavailableUpdateRequired,
-  UnavailableUpdating,
-  UnavailableOther,
+  Disabled,
+  Invalid,
+  Missing,
+  NoPermission,
+  TooOld,
+  BeingUpdated,
+  Other,
 };
 const char* ToString(DependencyStatus status);
 // The status named by text as ToString writes it; none for an unknown name.

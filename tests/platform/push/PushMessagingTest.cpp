@@ -65,8 +65,8 @@ class PushTest : public ::testing::Test {
 };
 
 TEST_F(PushTest, TheCheckReportsTheConfiguredStatusAndOnlyAvailableStartsTheService) {
-  for (DependencyStatus status : {DependencyStatus::Available, DependencyStatus::UnavailableMissing,
-                                  DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableOther}) {
+  for (DependencyStatus status : {DependencyStatus::Available, DependencyStatus::Missing,
+                                  DependencyStatus::NoPermission, DependencyStatus::Other}) {
     SCOPED_TRACE(ToString(status));
     events.clear();
     Configure(status);
@@ -100,18 +100,18 @@ TEST_F(PushTest, TokenAndMessagesArriveOffTheMainThreadInAKnownFrame) {
 }
 
 TEST(PushStatus, NamesReadBackAsTheirStatus) {
-  for (DependencyStatus s : {DependencyStatus::Available, DependencyStatus::UnavailableDisabled,
-                             DependencyStatus::UnavailableInvalid, DependencyStatus::UnavailableMissing,
-                             DependencyStatus::UnavailablePermission, DependencyStatus::UnavailableUpdateRequired,
-                             DependencyStatus::UnavailableUpdating, DependencyStatus::UnavailableOther}) {
-    DependencyStatus read = s == DependencyStatus::Available ? DependencyStatus::UnavailableOther
+  for (DependencyStatus s : {DependencyStatus::Available, DependencyStatus::Disabled,
+                             DependencyStatus::Invalid, DependencyStatus::Missing,
+                             DependencyStatus::NoPermission, DependencyStatus::TooOld,
+                             DependencyStatus::BeingUpdated, DependencyStatus::Other}) {
+    DependencyStatus read = s == DependencyStatus::Available ? DependencyStatus::Other
                                                              : DependencyStatus::Available;
     EXPECT_TRUE(ParseDependencyStatus(ToString(s), read));
     EXPECT_EQ(read, s);
   }
-  DependencyStatus unchanged = DependencyStatus::UnavailableOther;
+  DependencyStatus unchanged = DependencyStatus::Other;
   EXPECT_FALSE(ParseDependencyStatus("available", unchanged));
-  EXPECT_EQ(unchanged, DependencyStatus::UnavailableOther);
+  EXPECT_EQ(unchanged, DependencyStatus::Other);
 }
 
 }  // namespace
