@@ -64,19 +64,17 @@ TEST_F(StepJumping, EnteringStartsTheGaugeInTheMiddleAndLeavingHidesIt) {
   StepJumpingObstacle& gauge = Enter();
   EXPECT_TRUE(player().isStepJumping);
   EXPECT_NEAR(gauge.CurrentValue(), 0.5f, 0.5f * kFrame + 1e-5f);
-  if (StepJumpingPanel* panel = Panel()) {
-    EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
-    Frames(1);
-    EXPECT_FLOAT_EQ(panel->stepJumpingFillImage->FillAmount(), gauge.CurrentValue());
-    EXPECT_EQ(panel->stepJumpingFillImage->Colour(), panel->stepJumpingGradient.Evaluate(gauge.CurrentValue()));
-  }
+  StepJumpingPanel* panel = Panel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
+  Frames(1);
+  EXPECT_FLOAT_EQ(panel->stepJumpingFillImage->FillAmount(), gauge.CurrentValue());
+  EXPECT_EQ(panel->stepJumpingFillImage->Colour(), panel->stepJumpingGradient.Evaluate(gauge.CurrentValue()));
   gauge.GetTransform().SetPosition({0, 0, 500});
   Frames(4);
   EXPECT_FALSE(gauge.isPlayerInside);
   EXPECT_FALSE(player().isStepJumping);
-  if (StepJumpingPanel* panel = Panel()) {
-    EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
-  }
+  EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
   EXPECT_EQ(run().State(), RunState::Running);
 }
 
