@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/FrameEvents.h"
 #include "platform/input/Pointer.h"
 #include "run/Settings.h"
 
@@ -16,6 +17,7 @@ void InputManager::OnCreate() { ClaimInstance(); }
 void InputManager::OnUpdate() {
   _isTaping = lr::Pointer::PressedThisFrame();
   if (_isTaping) {
+    lr::FrameEvents::Emit("tap");
     // A press and a release in the same frame are a tap and never a swipe.
     const lr::Vec2 at = lr::Pointer::Position();
     startTouch = lr::Vec3(at.x, at.y, 0.0f);
@@ -31,6 +33,8 @@ void InputManager::OnUpdate() {
     _swipDirection = delta.x < 0.0f ? Direction::Left : Direction::Right;
   else
     _swipDirection = delta.y < 0.0f ? Direction::Down : Direction::Up;
+  static const char* const names[] = {"None", "Up", "Right", "Down", "Left"};
+  lr::FrameEvents::Emit("swipe", names[static_cast<int>(_swipDirection)]);
 }
 
 void InputManager::OnLateUpdate() { _swipDirection = Direction::None; }

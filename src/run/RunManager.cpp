@@ -1,6 +1,7 @@
 // The run's state machine, the play routine and the run report.
 #include "run/RunManager.h"
 
+#include "platform/core/FrameEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Time.h"
@@ -30,6 +31,8 @@ float RunManager::TimeToStart() const {
 
 void RunManager::SetState(RunState value) {
   _state = value;
+  static const char* const names[] = {"Lobby", "Verifying", "Intro", "Paused", "Running", "Over"};
+  lr::FrameEvents::Emit("state", names[static_cast<int>(value)]);
   UI_Manager* ui = UI_Manager::Instance();
   AudioManager* audio = AudioManager::Instance();
   MassageBoxManager* messages = MassageBoxManager::Instance();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/core/FrameEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "run/Player.h"
@@ -20,6 +21,7 @@ void BaseObstacle::OnTriggerEntered(lr::Collider& other) {
     const Player* player = Player::Instance();
     if (!player || &other.GetGameObject() != &player->GetGameObject()) return;
   }
+  lr::FrameEvents::Emit("hit", "BaseObstacle");
   // 39 of the 100 values show an advertisement.
   if (random.Range(0, 100) > 60)
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();

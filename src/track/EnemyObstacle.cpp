@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/FrameEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
@@ -148,5 +149,6 @@ void EnemyObstacle::OnTriggerEntered(lr::Collider& other) {
     if (IsJumping()) ragdoll->AddImpulseForce(side + vertical);
     if (!IsSliding() && !IsJumping()) ragdoll->AddImpulseForce(side + lr::Vec3(0, 0, -1));
   }
+  lr::FrameEvents::Emit("hit", "EnemyObstacle");
   if (RunManager* run = RunManager::Instance()) run->SetState(RunState::Over);
 }

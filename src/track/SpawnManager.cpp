@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/FrameEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,13 +26,17 @@ TrackBlock* SpawnManager::ManagedObject::Spawn() {
     // (a figure's ragdoll gathering its parts) finds its children shown too.
     lr::GameObject& object = b->GetGameObject();
     object.GetEngine().Construct([&] { object.SetActive(true); });
+    if (lr::FrameEvents::Enabled()) lr::FrameEvents::Emit("spawn", TemplateNameOf(object.Name()));
   }
   return block.Get();
 }
 
 TrackBlock* SpawnManager::ManagedObject::Despawn() {
   spawned = false;
-  if (TrackBlock* b = block.Get()) b->GetGameObject().SetActive(false);
+  if (TrackBlock* b = block.Get()) {
+    b->GetGameObject().SetActive(false);
+    if (lr::FrameEvents::Enabled()) lr::FrameEvents::Emit("despawn", TemplateNameOf(b->GetGameObject().Name()));
+  }
   return block.Get();
 }
 

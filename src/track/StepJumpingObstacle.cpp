@@ -1,6 +1,7 @@
 // The step-jumping zone and its gauge.
 #include "track/StepJumpingObstacle.h"
 
+#include "platform/core/FrameEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/physics/Collider.h"
@@ -68,6 +69,7 @@ void StepJumpingObstacle::SetCurrentValue(float offset) {
   if (StepJumpingPanel* panel = Panel()) panel->SetValue(_currentValue);
   // The band's edges themselves are allowed.
   if (_currentValue < MinValue() || _currentValue > MaxValue()) {
+    lr::FrameEvents::Emit("hit", "StepJumpingObstacle");
     if (RunManager* run = RunManager::Instance()) run->SetState(RunState::Over);
     if (Player* player = Player::Instance()) {
       player->ActivateRagdoll();
