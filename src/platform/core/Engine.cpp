@@ -40,6 +40,7 @@ Engine::~Engine() {
   timers.reset();
   queue->CancelOperations();
   waits.clear();
+  simulatedDelays.clear();
   while (!services.empty()) services.pop_back();
   std::erase(LiveEngines(), this);
   current = LiveEngines().empty() ? nullptr : LiveEngines().back();
@@ -85,6 +86,7 @@ void Engine::Frame(float unscaledDelta) {
   gameTime += deltaTime;
 
   RunSystems(FramePhase::Input, unscaledDeltaTime);
+  CompleteDueDelays();
   queue->Drain();
   RunPhysicsSteps();
   RunStarts();
@@ -254,6 +256,8 @@ std::vector<Template> Engine::LoadAllTemplates(const std::string& path) const {
 
 GameObject& Engine::Instantiate(const Template& original, Transform* parent,
                                 const std::optional<std::pair<Vec3, Quat>>& pose) {
+  // A copy belongs to its parent's engine, whichever engine was asked.
+  if (parent && &parent->Owner().GetEngine() != this) return parent->Owner().GetEngine().Instantiate(original, parent, pose);
   GameObject* root = nullptr;
   Construct([&] {
     root = &CreateObject(original.Name, parent);
@@ -268,6 +272,8 @@ GameObject& Engine::Instantiate(const Template& original, Transform* parent,
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  // An object lives in its parent's scene, so it must be of its parent's engine too.
+  if (parent && &parent->Owner().GetEngine() != this) return parent->Owner().GetEngine().CreateObject(std::move(name), parent);
   Scene& scene = parent ? parent->Owner().GetScene() : *activeScene;
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name), nextSequence++));
   GameObject& object = *owned;
@@ -391,10 +397,31 @@ void Engine::RegisterComponent(Component& component) {
 
 void Engine::UnregisterComponent(Component& component) { std::erase(ordered, &component); }
 
+void Engine::CompleteDueDelays() {
+  // Sums of float frame times: a delay due within a microsecond of now counts as due.
+  const auto due = std::find_if(simulatedDelays.begin(), simulatedDelays.end(),
+                                [&](const SimulatedDelay& d) { return d.Due > unscaledTime + 1e-6; });
+  std::vector<SimulatedDelay> ready(std::make_move_iterator(simulatedDelays.begin()), std::make_move_iterator(due));
+  simulatedDelays.erase(simulatedDelays.begin(), due);
+  for (auto& d : ready) {
+    d.State->value.emplace();
+    Guarded([&] { d.State->Complete(); });
+  }
+}
+
 Task<void> Engine::RealTimeDelay(int milliseconds) {
+  if (milliseconds < 0) milliseconds = 0;
+  if (realTimeSource == RealTimeSource::UnscaledTime) {
+    auto state = std::make_shared<TaskState<void>>();
+    SimulatedDelay delay{unscaledTime + milliseconds / 1000.0, state};
+    const auto at = std::upper_bound(simulatedDelays.begin(), simulatedDelays.end(), delay,
+                                     [](const SimulatedDelay& a, const SimulatedDelay& b) { return a.Due < b.Due; });
+    simulatedDelays.insert(at, std::move(delay));
+    return Task<void>(std::move(state));
+  }
   if (!timers) timers = std::make_unique<TimerThread>();
   TaskSource<void> source;
-  timers->At(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds),
+  timers->At(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds),
              [source] { source.SetResult({}); });
   return source.GetTask();
 }

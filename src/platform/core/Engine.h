@@ -94,9 +94,10 @@ class Engine {
   std::optional<Template> LoadTemplate(const std::string& path) const;
   std::vector<Template> LoadAllTemplates(const std::string& path) const;
   // The copy's root is placed (world pose) before its builder runs, so its life cycle sees it in place.
+  // Game code copies through lr::Templates::Instantiate. Under a parent, the copy is of the parent's engine.
   GameObject& Instantiate(const Template& original, Transform* parent, const std::optional<std::pair<Vec3, Quat>>& pose = std::nullopt);
 
-  // Objects.
+  // Objects. Under a parent, the object is of the parent's engine (and in its scene).
   GameObject& CreateObject(std::string name, Transform* parent);
   void MarkForDestruction(GameObject& object);
   void MarkForDestruction(Component& component);
@@ -109,6 +110,12 @@ class Engine {
   Random RandomFor(std::string_view purpose) const { return Random::ForPurpose(options.Seed, purpose); }
   // Completes on the main thread after the given real time, whatever the time scale.
   Task<void> RealTimeDelay(int milliseconds);
+  // Where real time comes from for those delays: the wall clock (a timer thread), or the engine's own
+  // unscaled time, so that a headless run is the same run however fast the machine is (a due delay then
+  // completes in the main-thread queue step of the first frame whose unscaled time has reached it).
+  enum class RealTimeSource { WallClock, UnscaledTime };
+  RealTimeSource GetRealTimeSource() const { return realTimeSource; }
+  void SetRealTimeSource(RealTimeSource source) { realTimeSource = source; }
 
   // Facility services (the animation runtime, the physics world, the pointer bindings, the virtual
   // cameras): at most one of each type per engine, made by make() on first use and owned by the engine.
@@ -150,11 +157,16 @@ class Engine {
     std::function<bool()> Poll;
   };
 
+  struct SimulatedDelay {
+    double Due;
+    std::shared_ptr<TaskState<void>> State;
+  };
   struct ServiceEntry {
     std::type_index Type;
     std::shared_ptr<void> Value;
   };
 
+  void CompleteDueDelays();
   void RunSystems(FramePhase phase, float dt);
   void RunPhysicsSteps();
   void RunStarts();
@@ -178,6 +190,8 @@ class Engine {
   EngineOptions options;
   std::shared_ptr<MainThreadQueue> queue = std::make_shared<MainThreadQueue>();
   std::unique_ptr<TimerThread> timers;
+  RealTimeSource realTimeSource = RealTimeSource::WallClock;
+  std::vector<SimulatedDelay> simulatedDelays;  // by due time, then the order they were asked for
 
   float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
   double gameTime = 0, unscaledTime = 0, physicsAccumulator = 0;

@@ -64,6 +64,24 @@ bool MainThreadQueue::DrainUntilIdle(double timeoutSeconds) {
   }
 }
 
+void MainThreadQueue::BeginBackgroundWork() {
+  std::lock_guard lock(mutex);
+  ++backgroundWork;
+}
+
+void MainThreadQueue::EndBackgroundWork() {
+  {
+    std::lock_guard lock(mutex);
+    if (backgroundWork > 0) --backgroundWork;
+  }
+  changed.notify_all();
+}
+
+bool MainThreadQueue::WaitForBackgroundWork(double timeoutSeconds) {
+  std::unique_lock lock(mutex);
+  return changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] { return backgroundWork == 0; });
+}
+
 std::uint64_t MainThreadQueue::AddCanceller(std::function<void()> cancel) {
   std::lock_guard lock(mutex);
   const std::uint64_t id = nextCanceller++;

@@ -30,6 +30,14 @@ class MainThreadQueue {
   // Waits until no operation is outstanding and the queue is empty, draining it; false on time-out.
   bool DrainUntilIdle(double timeoutSeconds);
 
+  // Work on a real background thread whose answer the game awaits (an HTTP exchange). A host that runs
+  // on a simulated clock waits for it before it starts the next frame, so the answer lands in a frame
+  // that the inputs alone decide. Any thread.
+  void BeginBackgroundWork();
+  void EndBackgroundWork();
+  // Waits until no background work is running (what it posted stays for the next drain); false on time-out.
+  bool WaitForBackgroundWork(double timeoutSeconds);
+
   // How an outstanding operation is called off when its engine closes (from the main thread; the
   // canceller may wait briefly for the operation's own thread). Removable from any thread.
   std::uint64_t AddCanceller(std::function<void()> cancel);
@@ -53,6 +61,7 @@ class MainThreadQueue {
   std::condition_variable changed;
   std::deque<std::function<void()>> items;
   std::size_t outstanding = 0;
+  std::size_t backgroundWork = 0;
   bool closed = false;
   std::map<std::uint64_t, std::function<void()>> cancellers;
   std::uint64_t nextCanceller = 1;

@@ -1,6 +1,7 @@
 // The headless frame loop.
 #include "platform/host/HeadlessHost.h"
 
+#include <string>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -8,7 +9,13 @@
 
 namespace lr {
 
-HeadlessHost::HeadlessHost(Engine& e, HostOptions o) : engine(e), options(std::move(o)), input(e, script) {
+namespace {
+constexpr double MaxBackgroundWait = 120.0;
+}  // namespace
+
+HeadlessHost::HeadlessHost(Engine& e, HostOptions o)
+    : engine(e), options(std::move(o)), input(e, script), previousRealTime(e.GetRealTimeSource()) {
+  engine.SetRealTimeSource(Engine::RealTimeSource::UnscaledTime);
   // Registered after the pointer's latch, so the taps of a frame see the state latched for it.
   inputSystem = engine.AddSystem(FramePhase::Input, [this](float) {
     SetCanvasScreenSizes(engine, ScreenSize());
@@ -21,6 +28,7 @@ HeadlessHost::HeadlessHost(Engine& e, HostOptions o) : engine(e), options(std::m
 }
 
 HeadlessHost::~HeadlessHost() {
+  engine.SetRealTimeSource(previousRealTime);
   engine.RemoveSystem(inputSystem);
   engine.RemoveSystem(renderSystem);
 }
@@ -37,6 +45,10 @@ bool HeadlessHost::Finished() const {
 bool HeadlessHost::Frame() {
   if (Finished()) return false;
   const float dt = FrameTime();
+  // Requests bound their own wait (their time-out); this bound is for one that somehow never ends.
+  if (!engine.Queue()->WaitForBackgroundWork(MaxBackgroundWait))
+    Log::Error("headless host: background work still running after " + std::to_string(static_cast<int>(MaxBackgroundWait)) +
+               " s; the frame goes on");
   engine.Frame(dt);
   ++framesRun;
   if (options.PaceToRealTime) {

@@ -1,10 +1,13 @@
-// The host without a window: frames of a fixed length (1 / the target frame rate, read each frame), so a
-// run with the same seed and inputs is the same run; optionally paced to real time. The pointer is a
-// script, the renderer the null one (it counts what would be drawn). Main thread only.
+// The host without a window: frames of a fixed length (1 / the target frame rate, read each frame) on a
+// simulated clock, so a run with the same seed and inputs is the same run, however fast the machine is:
+// real-time delays count the engine's unscaled time, and a frame does not begin while an HTTP exchange is
+// in flight (each is bounded by its own time-out). Optionally paced to real time. The pointer is a script,
+// the renderer the null one (it counts what would be drawn). Main thread only.
 #pragma once
 
 #include <chrono>
 
+#include "platform/core/Engine.h"
 #include "platform/host/Host.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/ScriptedPointer.h"
@@ -41,6 +44,7 @@ class HeadlessHost : public Host {
   NullRenderer renderer;
   TapDispatcher taps;
   int inputSystem = 0, renderSystem = 0;
+  Engine::RealTimeSource previousRealTime;
   long long framesRun = 0;
   std::chrono::steady_clock::time_point nextFrame;
 };

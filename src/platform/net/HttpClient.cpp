@@ -176,6 +176,8 @@ Task<HttpResult> HttpClient::Post(std::string_view url, std::string_view body) {
   // An engine that closes while the request is in flight calls it off rather than waiting for it.
   transfer->Queue = CurrentMainThreadQueue();
   if (transfer->Queue) {
+    transfer->Queue->BeginBackgroundWork();
+    transfer->CountedAsBackgroundWork = true;
     transfer->Canceller = transfer->Queue->AddCanceller(
         [weak = std::weak_ptr<detail::HttpTransfer>(transfer)] {
           if (auto t = weak.lock()) detail::HttpTransferThread::Instance().Cancel(t);

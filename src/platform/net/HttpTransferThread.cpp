@@ -91,6 +91,8 @@ void HttpTransfer::Complete(HttpResult result) {
   Release();
   if (Queue) Queue->RemoveCanceller(Canceller);
   Source.SetResult(std::move(result));
+  // After the answer is posted: a host waiting for background work finds it in the queue.
+  if (Queue && CountedAsBackgroundWork) Queue->EndBackgroundWork();
 }
 
 int HttpTransfer::Open() { return openTransfers.load(); }

@@ -55,6 +55,7 @@ struct HttpTransfer {
   // The engine queue the answer goes to, and how its close calls this request off.
   std::shared_ptr<MainThreadQueue> Queue;
   std::uint64_t Canceller = 0;
+  bool CountedAsBackgroundWork = false;
   std::atomic<bool> Completed{false};
 };
 

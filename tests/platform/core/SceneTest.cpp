@@ -176,5 +176,25 @@ TEST(Templates, ACopyPlacedByTheCallerIsInPlaceForItsCreationStep) {
   EXPECT_EQ(copy.GetComponent<PositionAtCreate>()->seen, Vec3(0, 0, 40));
 }
 
+
+TEST(Templates, ACopyUnderAParentBelongsToTheParentsEngineWhicheverIsCurrent) {
+  CallLog log;
+  Engine older;
+  older.RegisterTemplate("Blocks/One", [&](GameObject& root) { root.AddComponent<Recorder>(log, "copy"); });
+  GameObject& holder = older.CreateObject("holder", nullptr);
+  const Template original = *older.LoadTemplate("Blocks/One");
+  Engine newer;  // current from here on
+  GameObject& copy = Templates::Instantiate(original, &holder.GetTransform());
+  GameObject& child = GameObject::Create("child", &holder.GetTransform());
+  EXPECT_EQ(&copy.GetEngine(), &older);
+  EXPECT_EQ(&child.GetEngine(), &older);
+  EXPECT_EQ(newer.ActiveScene().ObjectCount(), 0u);
+  log.clear();
+  newer.Frame(kFrame);
+  EXPECT_TRUE(log.empty()) << "the other engine ran the copy's steps";
+  older.Frame(kFrame);
+  EXPECT_EQ(log, (CallLog{"copy.start", "copy.update", "copy.late"}));
+}
+
 }  // namespace
 }  // namespace lr::test
