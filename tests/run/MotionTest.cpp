@@ -303,6 +303,40 @@ TEST_F(Motion, ARoutinesFlagsAreSetForTheRestOfTheStepThatStartedIt) {
   }
 }
 
+TEST_F(Motion, AHitStopsALaneChangeAndAJumpWhereTheyAreButASlideRunsToItsEnd) {
+  StartRunning();
+  // A lane change may start during a jump (not the other way round).
+  Swipe(Direction::Up);
+  Frames(3);
+  Swipe(Direction::Right);
+  Frames(3);
+  ASSERT_TRUE(figure().IsTurning());
+  ASSERT_TRUE(figure().IsJumping());
+  figure().ActivateRagdoll();
+  run().SetState(RunState::Over);
+  Frames(1);
+  const Vec3 stopped = FigurePosition();
+  Frames(kFramesPerSecond);
+  EXPECT_EQ(FigurePosition(), stopped);
+  EXPECT_TRUE(figure().IsTurning());
+  EXPECT_TRUE(figure().IsTurningRight());
+  EXPECT_TRUE(figure().IsJumping());
+  EXPECT_EQ(figure().CurrentLine(), 0);
+  EXPECT_GT(stopped.x, 0.0f);
+  EXPECT_LT(stopped.x, 2.75f);
+  EXPECT_GT(stopped.y, 1.0f);
+}
+
+TEST_F(Motion, ASlideStartedBeforeAHitRunsToItsEnd) {
+  StartRunning();
+  Swipe(Direction::Down);
+  figure().ActivateRagdoll();
+  run().SetState(RunState::Over);
+  ASSERT_TRUE(RunUntil([&] { return !figure().IsSliding(); }, 2 * kFramesPerSecond));
+  EXPECT_EQ(collider().Height(), 3.0f);
+  EXPECT_EQ(figure().animatorValue, 0.0f);
+}
+
 TEST_F(Motion, ANewTrackOffsetAppliesToTheNextLaneChangeNotToOneUnderWay) {
   StartRunning();
   Swipe(Direction::Right);
