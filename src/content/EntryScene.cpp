@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/Screen.h"
+#include "content/SessionPieces.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Templates.h"
@@ -33,19 +34,12 @@ void BuildEntry(const std::shared_ptr<lr::AudioDevice>& audio) {
   lr::GameObject::Create("GameManager").AddComponent<GameManager>();
   lr::GameObject::Create("EntryManager").AddComponent<EntryManager>();
 
-  Settings& settings = lr::GameObject::Create("Settings").AddComponent<Settings>();
-  settings.floatKeyValuePairs = Settings::DefaultValues();
-  settings.collectibleTicketTemplate = lr::Templates::Load("Collectibles/CollectibleTicket");
-  settings.shouldCreateTickets = true;
+  BuildSettings();
 
   BuildAudioManager(audio);
   BuildMessageBox();
 
-  AdsManager& ads = lr::GameObject::Create("AdsManager").AddComponent<AdsManager>();
-  // The network's test units serve this build; the scene's own ids stay for a release that turns isTest off.
-  ads.isTest = true;
-  ads.rewardID = {"lanerunner-rewarded-android", "lanerunner-rewarded-ios"};
-  ads.interstitialID = {"lanerunner-interstitial-android", "lanerunner-interstitial-ios"};
+  BuildAdsManager();
 
   BuildScreen();
   lr::GameObject::Create("Authentication").AddComponent<Authentication>();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/device/Device.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/UiRect.h"
@@ -119,10 +120,16 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       }
       return {Input(frame, InputKind::Button, "ok")};
     }
+    if (shown == "ShowConnectionErrorDialogue" && ++connectionErrors >= 3) {
+      whyGaveUp = "the game could not reach its backend (three connection errors in a row)";
+      finished = true;
+      return {Input(frame, InputKind::Button, "reject"), Input(frame + 1, InputKind::Quit)};
+    }
     // Every question the game asks the bot is answered yes: go on, watch the video, try again.
     busyUntil = frame + 30;
     return {Input(frame, InputKind::Button, "accept")};
   }
+  if (!PanelShown(PanelName::AndroidLogIn)) typedName = false;
   if (PanelShown(PanelName::AndroidLogIn)) {
     UI_Manager* ui = UI_Manager::Instance();
     if (!typedName && ui && ui->nickNameInputText) {
@@ -135,7 +142,11 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       release.Kind = InputKind::Release;
       typedName = true;
       busyUntil = frame + 10;
-      return {press, release, Input(frame + 1, InputKind::Type, nickname)};
+      // A name of this device's own, so two bots never ask for the same one; a taken one gets a number.
+      std::string name = nickname.empty() ? "Runner-" + lr::Device::UniqueIdentifier().substr(0, 8) : nickname;
+      if (namesTried > 0) name += "-" + std::to_string(namesTried);
+      ++namesTried;
+      return {press, release, Input(frame + 1, InputKind::Type, name)};
     }
     busyUntil = frame + 60;
     return {Input(frame, InputKind::Button, "AndroidSignIn")};
@@ -143,6 +154,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
   if (run && run->State() == RunState::Lobby && PanelShown(PanelName::Lobby) && ButtonCentre("PlayGame")) {
     busyUntil = frame + 30;
     inRun = true;
+    connectionErrors = 0;
     current = RunReport{};
     lastHit.clear();
     feetKnown = false;

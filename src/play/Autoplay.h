@@ -25,13 +25,17 @@ struct RunReport {
 class Autoplay : public InputSource {
  public:
   // Plays until `runs` runs have ended and their game-over message has been dismissed, then quits.
-  explicit Autoplay(int runs, std::string nickname = "Runner");
+  // With no nickname, a new device registers one made from its identifier.
+  explicit Autoplay(int runs, std::string nickname = {});
 
   std::vector<ScriptInput> InputsFor(long long frame, lr::Engine& engine) override;
   void Observe(const std::vector<std::string>& events) override;
 
   const std::vector<RunReport>& Reports() const { return reports; }
   bool Finished() const { return finished; }
+  // It stopped without playing its runs (the game kept answering with the connection-error message).
+  bool GaveUp() const { return !whyGaveUp.empty(); }
+  const std::string& WhyGaveUp() const { return whyGaveUp; }
   // One line a finished run: distance, balls, tickets, what ended it.
   static std::string Describe(const RunReport& report);
 
@@ -64,6 +68,9 @@ class Autoplay : public InputSource {
   bool feetKnown = false;
   int targetLine = 0;
   bool typedName = false;
+  int namesTried = 0;
+  int connectionErrors = 0;
+  std::string whyGaveUp;
   std::map<const void*, std::pair<std::string, float>> blocksAhead;  // block, its template and far end
 };
 

@@ -48,11 +48,12 @@ std::optional<lr::Vec2> ButtonCentre(const std::string& handlerName) {
 }
 
 ScenarioRunner::ScenarioRunner(lr::Engine& engine, lr::Host& host, lr::ScriptedPointer* pointer,
-                               InputSource* source, Trace* trace)
-    : engine(engine), host(host), pointer(pointer), source(source), trace(trace) {
+                               InputSource* source, Trace* trace, bool recordPointer)
+    : engine(engine), host(host), pointer(pointer), source(source), trace(trace), recordPointer(recordPointer) {
   lr::FrameEvents::SetEnabled(true);
   // After the host's own input system: the frame's pointer state is latched, the taps dispatched.
   inputSystem = engine.AddSystem(lr::FramePhase::Input, [this](float) {
+    if (this->recordPointer) NotePointer();
     for (const ScriptInput& in : pendingNow) {
       switch (in.Kind) {
         case InputKind::Type: this->host.Taps().Type(in.Text); break;
@@ -79,6 +80,31 @@ ScenarioRunner::~ScenarioRunner() {
   lr::FrameEvents::SetEnabled(false);
   engine.RemoveSystem(inputSystem);
   engine.RemoveSystem(endSystem);
+}
+
+void ScenarioRunner::NotePointer() {
+  const lr::PointerState& state = host.Pointer().State();
+  auto note = [&](InputKind kind) {
+    ScriptInput in;
+    in.Frame = frame;
+    in.Kind = kind;
+    in.X = state.Position.x;
+    in.Y = state.Position.y;
+    played.push_back(in);
+  };
+  // A press and a release in one frame report one position; a move is kept only while pressed.
+  if (state.PressedThisFrame) note(InputKind::Press);
+  else if (state.Down && state.Position != lastPosition) note(InputKind::Move);
+  if (state.ReleasedThisFrame) note(InputKind::Release);
+  lastPosition = state.Position;
+  const bool focused = lr::ApplicationFocus::Focused();
+  if (wasFocused && !focused) {
+    ScriptInput in;
+    in.Frame = frame;
+    in.Kind = InputKind::FocusLost;
+    played.push_back(in);
+  }
+  wasFocused = focused;
 }
 
 void ScenarioRunner::Queue(long long forFrame) {

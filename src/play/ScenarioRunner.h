@@ -50,8 +50,10 @@ std::optional<lr::Vec2> ButtonCentre(const std::string& handlerName);
 class ScenarioRunner {
  public:
   // The pointer is the host's scripted one (headless); the source, trace and kept inputs are optional.
+  // With recordPointer, what the host's own pointer (a window's mouse, touch and keys) does each frame and a
+  // lost focus are kept as inputs too.
   ScenarioRunner(lr::Engine& engine, lr::Host& host, lr::ScriptedPointer* pointer, InputSource* source,
-                 Trace* trace);
+                 Trace* trace, bool recordPointer = false);
   ~ScenarioRunner();
   ScenarioRunner(const ScenarioRunner&) = delete;
   ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -78,6 +80,11 @@ class ScenarioRunner {
   std::vector<ScriptInput> pendingNow;  // typing, focus and quit of the frame that begins
   std::vector<ScriptInput> played;
   std::vector<std::string> problems;
+  void NotePointer();
+
+  bool recordPointer;
+  bool wasFocused = true;
+  lr::Vec2 lastPosition{0.0f};
   int inputSystem = 0, endSystem = 0;
 };
 
