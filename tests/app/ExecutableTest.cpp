@@ -1,0 +1,87 @@
+// The game executable, headless, against the real backend over HTTPS on loopback: the start-up played to
+// the lobby by itself (a new device registers its own nickname), and the exit code of each way it ends.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "backend/server/TestServer.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using lr::test::ChildProcess;
+using lr::test::ProcessOptions;
+using lr::test::ProcessResult;
+
+std::string DeviceIdIn(const std::filesystem::path& dataDir) {
+  std::ifstream file(dataDir / "device-id");
+  std::string id((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+  return id;
+}
+
+class GameExecutable : public ::testing::Test {
+ protected:
+  // The game as ./play starts it, pointed at `backendUrl` through the environment.
+  ProcessResult Play(const std::vector<std::string>& args, const std::string& backendUrl) {
+    std::vector<std::string> argv{LR_GAME_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.Timeout = std::chrono::seconds(150);
+    options.Environment = {"LR_GAME_CONFIG=" + (dataDir.Path() / "no-such-settings.toml").string(),
+                           "LR_BACKEND_URL=" + backendUrl,
+                           "LR_BACKEND_CA_FILE=" + server.CaFile(),
+                           "LR_PAYLOAD_KEY=" + server.Key(),
+                           "LR_PAYLOAD_IV=" + server.Iv(),
+                           "LR_DATA_DIR=" + dataDir.Path().string(),
+                           "SDL_AUDIODRIVER=dummy"};
+    return ChildProcess::Run(argv, options);
+  }
+  std::string ServerUrl() const { return "https://127.0.0.1:" + std::to_string(server.Port()); }
+
+  lr::test::TempDir dataDir{"lr-app-device"};
+  backend::test::TestServer server;
+};
+
+TEST_F(GameExecutable, AHeadlessRunRegistersANewDeviceAndReachesTheLobby) {
+  const ProcessResult first = Play({"--headless"}, ServerUrl());
+  ASSERT_TRUE(first.Exited) << first.Err;
+  EXPECT_EQ(first.ExitCode, 0) << first.Out << first.Err;
+
+  const std::string id = DeviceIdIn(dataDir.Path());
+  const std::optional<backend::PlayerRecord> player = server.GetStore().FindPlayer(id);
+  ASSERT_TRUE(player) << "the device was not registered";
+  EXPECT_FALSE(player->NickName.empty());
+
+  // The next start logs in with the saved login, straight to the lobby.
+  const ProcessResult second = Play({"--headless"}, ServerUrl());
+  EXPECT_EQ(second.ExitCode, 0) << second.Out << second.Err;
+  EXPECT_EQ(server.GetStore().ListPlayers(0, 10).size(), 1u);
+}
+
+TEST_F(GameExecutable, EachWayOfEndingHasItsExitCode) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool reachableBackend;
+    int exitCode;
+  } cases[] = {
+      {"no backend answers", {"--headless"}, false, 3},
+      {"the backend left out", {"--headless", "--offline"}, true, 3},
+      {"a frame limit", {"--headless", "--frames", "30"}, true, 0},
+      {"an unknown argument", {"--headless", "--sideways"}, true, 2},
+      {"a malformed frame limit", {"--frames", "many"}, true, 2},
+  };
+  for (const auto& c : cases) {
+    // Port 1 on loopback: nobody listens there.
+    const ProcessResult result = Play(c.args, c.reachableBackend ? ServerUrl() : "https://127.0.0.1:1");
+    ASSERT_TRUE(result.Exited) << c.name << ": " << result.Err;
+    EXPECT_EQ(result.ExitCode, c.exitCode) << c.name << "\n" << result.Out << result.Err;
+  }
+}
+
+}  // namespace
