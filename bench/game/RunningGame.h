@@ -1,0 +1,29 @@
+// The game as a player sees it during a run, for the measurements: the persistent screen (HUD included),
+// the message box and the sound player on a silent device, the registry, and the real "Main" scene with
+// its run started and running. The figure's own collider is switched off so no obstacle ends the run
+// while it is measured; the view's collider, which builds and removes the track, works as in the game.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/NullAudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/host/Host.h"
+
+namespace bench_game {
+
+// The engine the game gets from its own start-up: 120 frames a second.
+lr::EngineOptions GameEngineOptions();
+
+// Builds the world on the engine, loads "Main", plays and runs frames on the host until the run has been
+// on for warmUpFrames; throws when a step does not happen.
+void StartRunning(lr::Engine& engine, lr::Host& host, int warmUpFrames);
+
+// Whether the run is still on.
+bool StillRunning();
+
+// Resident and peak resident size of this process, in bytes (from /proc/self/status).
+long long ResidentBytes();
+long long PeakResidentBytes();
+
+}  // namespace bench_game
