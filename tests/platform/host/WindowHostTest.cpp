@@ -254,8 +254,10 @@ TEST_F(WindowHostTest, F11TogglesFullscreenAndTheCanvasesFollow) {
   SDL_Rect display{};
   ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
   const Vec2 screen(static_cast<float>(display.w), static_cast<float>(display.h));
+  // The X server resizes in its own time, which on a busy machine can be seconds.
   auto framesUntil = [&](Vec2 size) {
-    for (int i = 0; i < 200 && host->ScreenSize() != size; ++i) Frames(1);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (host->ScreenSize() != size && std::chrono::steady_clock::now() < giveUp) Frames(1);
   };
   EXPECT_FALSE(host->Fullscreen());
   Key(SDLK_F11);
