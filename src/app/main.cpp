@@ -40,8 +40,10 @@ constexpr int kBadArguments = 2;
 constexpr int kBackendFailed = 3;
 constexpr int kReplayDiffers = 4;
 
-// Runs the bot plays by itself on a headless host when nobody drives the game.
+// Runs the bot plays by itself on a headless host when nobody drives the game, and how far it steers in
+// each before it lets go.
 constexpr int kDefaultAutoplayRuns = 3;
+constexpr float kDefaultAutoplayDistance = 600.0f;
 // However a driven headless game goes, it ends: at most this many frames a run (about 40 minutes of play).
 constexpr long long kFramesPerRunLimit = 120LL * 60 * 40;
 
@@ -168,8 +170,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<lr::Host> host = lr::CreateHost(engine, hostOptions);
   if (!host) return kBadArguments;
   const bool windowed = std::string(host->Name()) != "headless";
-  if (!windowed && playOptions.AutoplayRuns == 0 && !script && hostOptions.MaxFrames == 0)
+  if (!windowed && playOptions.AutoplayRuns == 0 && !script && hostOptions.MaxFrames == 0) {
     playOptions.AutoplayRuns = kDefaultAutoplayRuns;
+    if (playOptions.AutoplayDistance == 0) playOptions.AutoplayDistance = kDefaultAutoplayDistance;
+  }
   if (!playOptions.RecordPath.empty() && playOptions.AutoplayRuns == 0 && !windowed && !script) {
     std::fprintf(stderr, "--record: nothing plays this headless session (give --script or --autoplay)\n");
     return kBadArguments;
@@ -200,7 +204,7 @@ int main(int argc, char** argv) {
                                               : nullptr;
   std::unique_ptr<play::ScriptSource> scripted = script ? std::make_unique<play::ScriptSource>(script->Inputs) : nullptr;
   std::unique_ptr<play::Autoplay> bot =
-      playOptions.AutoplayRuns > 0 ? std::make_unique<play::Autoplay>(playOptions.AutoplayRuns) : nullptr;
+      playOptions.AutoplayRuns > 0 ? std::make_unique<play::Autoplay>(playOptions.AutoplayRuns, playOptions.AutoplayDistance) : nullptr;
   play::InputSource* source = scripted ? static_cast<play::InputSource*>(scripted.get()) : bot.get();
   auto* pointer = dynamic_cast<lr::ScriptedPointer*>(&host->Pointer());
   if (source && !pointer) {

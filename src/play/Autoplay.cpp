@@ -73,13 +73,18 @@ bool PanelShown(PanelName name) {
 
 }  // namespace
 
-Autoplay::Autoplay(int runs, std::string name) : runsWanted(runs), nickname(std::move(name)) {}
+Autoplay::Autoplay(int runs, float stopAfter, std::string name)
+    : runsWanted(runs), stopAfter(stopAfter), nickname(std::move(name)) {}
 
 std::string Autoplay::Describe(const RunReport& r) {
   char buf[200];
   std::snprintf(buf, sizeof buf, "run %d: distance %.1f, balls %d, tickets %d, ended by %s", r.Number, r.Distance,
                 r.Balls, r.Tickets, r.EndedBy.empty() ? "nothing" : r.EndedBy.c_str());
-  return buf;
+  std::string line = buf;
+  if (r.LetGo) line += " after the bot stopped steering";
+  line += "; blocks crossed:";
+  for (const std::string& name : r.Crossed) line += " " + name;
+  return line;
 }
 
 void Autoplay::Observe(const std::vector<std::string>& events) {
@@ -234,6 +239,10 @@ std::vector<ScriptInput> Autoplay::Drive(long long frame, lr::Engine& engine) {
     feetKnown = true;
   }
   TrackBlocksCrossed(engine);
+  if (RunManager* run = RunManager::Instance(); run && stopAfter > 0 && run->PassedDistance() >= stopAfter) {
+    current.LetGo = true;
+    return {};
+  }
 
   // Inside a step-jumping zone: keep the gauge in the middle of its band with taps.
   for (StepJumpingObstacle* zone : Shown<StepJumpingObstacle>(engine)) {

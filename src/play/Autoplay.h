@@ -19,14 +19,17 @@ struct RunReport {
   int Balls = 0;
   int Tickets = 0;
   std::string EndedBy;              // "BaseObstacle", "EnemyObstacle", "StepJumpingObstacle", or what else
+  bool LetGo = false;               // the bot had stopped steering (its distance limit)
   std::set<std::string> Crossed;    // block templates the figure ran through alive
 };
 
 class Autoplay : public InputSource {
  public:
   // Plays until `runs` runs have ended and their game-over message has been dismissed, then quits.
-  // With no nickname, a new device registers one made from its identifier.
-  explicit Autoplay(int runs, std::string nickname = {});
+  // With no nickname, a new device registers one made from its identifier. A run in which the bot has
+  // gone `stopAfter` units (0: no limit) is let go: the bot stops steering, as a tired player does, and the
+  // next obstacle ends it.
+  explicit Autoplay(int runs, float stopAfter = 0, std::string nickname = {});
 
   std::vector<ScriptInput> InputsFor(long long frame, lr::Engine& engine) override;
   void Observe(const std::vector<std::string>& events) override;
@@ -53,6 +56,7 @@ class Autoplay : public InputSource {
   void TrackBlocksCrossed(lr::Engine& engine);
 
   int runsWanted;
+  float stopAfter;
   std::string nickname;
   std::vector<RunReport> reports;
   RunReport current;

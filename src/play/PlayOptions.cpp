@@ -67,6 +67,9 @@ std::string TakePlayArguments(std::vector<std::string>& args, PlayOptions& optio
     } else if (arg == "--autoplay") {
       if (!value(v) || !ParseWhole(v, options.AutoplayRuns) || options.AutoplayRuns < 1)
         return "--autoplay takes a number of runs, 1 or more";
+    } else if (arg == "--autoplay-distance") {
+      if (!value(v) || !ParseFloat(v, options.AutoplayDistance) || options.AutoplayDistance < 0)
+        return "--autoplay-distance takes a distance of 0 or more";
     } else {
       rest.push_back(arg);
     }
@@ -81,7 +84,7 @@ std::string TakePlayArguments(std::vector<std::string>& args, PlayOptions& optio
 
 const char* PlayArgumentsUsage() {
   return "[--start entry|main] [--seed N] [--tuning KEY=VALUE]... [--script FILE] [--trace FILE] "
-         "[--record FILE] [--replay FILE] [--autoplay N]";
+         "[--record FILE] [--replay FILE] [--autoplay N] [--autoplay-distance D]";
 }
 
 }  // namespace play

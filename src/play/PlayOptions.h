@@ -22,6 +22,7 @@ struct PlayOptions {
   std::string RecordPath;
   std::string ReplayPath;
   int AutoplayRuns = 0;  // 0: no bot
+  float AutoplayDistance = 0;  // the bot stops steering after this distance in a run; 0: never
 
   // The options that decide what a headless run does (written into a recording, read back by a replay).
   std::vector<std::string> Reproducible() const;
@@ -29,7 +30,7 @@ struct PlayOptions {
 
 // Takes the runner's arguments out of args and leaves the rest in order:
 //   --start entry|main, --seed N, --tuning KEY=VALUE (repeatable), --script FILE, --trace FILE,
-//   --record FILE, --replay FILE, --autoplay N.
+//   --record FILE, --replay FILE, --autoplay N, --autoplay-distance D.
 // The tuning key is checked by the caller (who knows the keys). Returns an error message, empty on success.
 std::string TakePlayArguments(std::vector<std::string>& args, PlayOptions& options);
 

@@ -48,7 +48,9 @@ std::string SpawnManager::TemplateNameOf(std::string name) {
 
 void SpawnManager::OnCreate() {
   ClaimInstance();
-  if (!randomGiven) random = GetGameObject().GetEngine().RandomFor("SpawnManager");
+  // Named after this copy of the manager, so each load of the scene lays a track of its own.
+  if (!randomGiven)
+    random = GetGameObject().GetEngine().RandomFor("SpawnManager/" + std::to_string(GetGameObject().Sequence()));
   // Built at creation rather than at the first frame's start: the view may already reach the starting
   // block in the first physics step, which comes before the first frame's starts.
   BuildPools();
