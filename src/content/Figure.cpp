@@ -79,12 +79,17 @@ void Turn(const lr::PoseContext& context, const char* path, lr::Vec3 degrees) {
 }
 
 void Apply(const lr::PoseContext& context, const Pose& p) {
+  // The model's own position is never written here: the opponent's jump moves the model, and a pose must
+  // not put it back on the ground. The drop (vertical in the figure's space, whatever the tilt) goes on the
+  // pelvis, the rig's only part directly under the model, undone through the model's rotation and scale.
+  lr::Vec3 drop(0.0f, p.rootDrop, 0.0f);
   if (const lr::AnimatorJoint root = context.Joint("")) {
-    root.Target->SetLocalPosition(root.Rest.Position + lr::Vec3(0.0f, p.rootDrop, 0.0f));
-    root.Target->SetLocalRotation(root.Rest.Rotation * lr::QuatFromEuler({p.rootPitch, 0.0f, p.rootRoll}));
+    const lr::Quat tilt = root.Rest.Rotation * lr::QuatFromEuler({p.rootPitch, 0.0f, p.rootRoll});
+    root.Target->SetLocalRotation(tilt);
+    drop = (glm::inverse(tilt) * drop) / root.Target->LocalScale();
   }
   if (const lr::AnimatorJoint pelvis = context.Joint(kPelvis))
-    pelvis.Target->SetLocalPosition(pelvis.Rest.Position + lr::Vec3(0.0f, p.bob, 0.0f));
+    pelvis.Target->SetLocalPosition(pelvis.Rest.Position + drop + lr::Vec3(0.0f, p.bob, 0.0f));
   Turn(context, kSpine, {p.spine, p.spineYaw, 0.0f});
   Turn(context, kHead, {p.head, -0.5f * p.spineYaw, 0.0f});
   Turn(context, kUpperArmL, {p.armL, 0.0f, p.armSideL});

@@ -7,6 +7,7 @@
 
 #include "platform/physics/CapsuleCollider.h"
 #include "run/Ragdoll.h"
+#include "run/Settings.h"
 #include "track/Draws.h"
 #include "track/EnemyObstacle.h"
 #include "track/TrackStage.h"
@@ -64,6 +65,8 @@ TEST_P(OpponentSequence, WaitsAnnouncesRunsAndActs) {
   EXPECT_TRUE(shown.ActiveSelf());
   EXPECT_FALSE(other.ActiveSelf());
   const float z0 = enemy.GetTransform().Position().z;
+  const Transform& model = enemy.ModelRagdoll()->GetTransform();
+  const float modelGround = model.Position().y;
   Frames(32);  // a quarter of a second at the untuned speed of 10
   EXPECT_NEAR(z0 - enemy.GetTransform().Position().z, 2.5f, 0.1f);
 
@@ -79,9 +82,15 @@ TEST_P(OpponentSequence, WaitsAnnouncesRunsAndActs) {
     EXPECT_EQ(collider.Radius(), 0.5f);
     EXPECT_EQ(collider.Height(), 3.0f);
     float peak = 0;
+    float modelPeak = modelGround;
+    float modelPeakAtTop = 0;  // the model's rise on the frame the jump's own height is highest
     ASSERT_TRUE(RunUntil(
         [&] {
-          peak = std::max(peak, enemy.animatorValue);
+          if (enemy.animatorValue > peak) {
+            peak = enemy.animatorValue;
+            modelPeakAtTop = model.Position().y - modelGround;
+          }
+          modelPeak = std::max(modelPeak, model.Position().y);
           return !enemy.IsJumping();
         },
         200));
@@ -89,6 +98,13 @@ TEST_P(OpponentSequence, WaitsAnnouncesRunsAndActs) {
     EXPECT_GE(peak, 0.95f);
     EXPECT_LT(enemy.animatorValue, 0.0f);
     EXPECT_GT(enemy.animatorValue, -0.1f);
+    // What is seen: the model itself rises by the jump height and lands where it ran.
+    const float height = Settings::Instance()->GetFloatValue(SettingsKey::JumpHeight);
+    ASSERT_GT(height, 1.0f);
+    EXPECT_NEAR(modelPeakAtTop, height * peak, 0.05f);
+    EXPECT_NEAR(modelPeak - modelGround, height * peak, 0.05f);
+    Frames(1);
+    EXPECT_NEAR(model.Position().y, modelGround, 1e-4f);
   } else {
     EXPECT_TRUE(enemy.IsSliding());
     EXPECT_EQ(collider.Center(), enemy.slidingColliderPoint->GetTransform().LocalPosition());
