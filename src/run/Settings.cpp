@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,25 +12,59 @@
 
 namespace {
 
-// The record's floats in key order.
-std::array<float, SettingsKeyCount> ValuesInKeyOrder(const GameData::SettingData& d) {
-  return {d.DeltaSwipeDistance,        d.TimeToStart,
-          d.TrackOffset,               d.RagdollImpulseForce,
-          d.MovementSpeed,             d.MovementBaseLog,
-          d.MovementMaxPercentage,     d.JumpSpeed,
-          d.JumpHeight,                d.SlidTime,
-          d.TurnSpeed,                 d.StepJumpingMin,
-          d.StepJumpingMax,            d.StepJumpingIcrementDelta,
-          d.StepJumpingDecrementDelta, d.EnemyObstacleStartingDistance,
-          d.EnemyObstacleLaunchingDistance, d.CollectibleTicketDistanceDelta,
-          d.CollectibleTicketRandomChance};
+// The name under which the backend serves each key's value.
+constexpr std::string_view KeyName(SettingsKey key) {
+  switch (key) {
+    case SettingsKey::DeltaSwipeDistance: return "DeltaSwipeDistance";
+    case SettingsKey::TimeToStart: return "TimeToStart";
+    case SettingsKey::TrackOffset: return "TrackOffset";
+    case SettingsKey::RagdollImpulseForce: return "RagdollImpulseForce";
+    case SettingsKey::MovementSpeed: return "MovementSpeed";
+    case SettingsKey::MovementBaseLog: return "MovementBaseLog";
+    case SettingsKey::MovementMaxPercentage: return "MovementMaxPercentage";
+    case SettingsKey::JumpSpeed: return "JumpSpeed";
+    case SettingsKey::JumpHeight: return "JumpHeight";
+    case SettingsKey::SlidTime: return "SlidTime";
+    case SettingsKey::TurnSpeed: return "TurnSpeed";
+    case SettingsKey::StepJumpingMin: return "StepJumpingMin";
+    case SettingsKey::StepJumpingMax: return "StepJumpingMax";
+    case SettingsKey::StepJumpingIcrementDelta: return "StepJumpingIcrementDelta";
+    case SettingsKey::StepJumpingDecrementDelta: return "StepJumpingDecrementDelta";
+    case SettingsKey::EnemyObstacleStartingDistance: return "EnemyObstacleStartingDistance";
+    case SettingsKey::EnemyObstacleLaunchingDistance: return "EnemyObstacleLaunchingDistance";
+    case SettingsKey::CollectibleTicketDistanceDelta: return "CollectibleTicketDistanceDelta";
+    case SettingsKey::CollectibleTicketRandomChance: return "CollectibleTicketRandomChance";
+  }
+  return {};
+}
+
+// The record's member for a key, found by name in the wire library's table (its order means nothing);
+// null when the table has no such name.
+constexpr float GameData::SettingData::*MemberFor(SettingsKey key) {
+  for (const GameData::SettingFloat& entry : GameData::kSettingFloats)
+    if (entry.Name == KeyName(key)) return entry.Member;
+  return nullptr;
+}
+
+constexpr bool EveryKeyHasAMember() {
+  for (int k = 0; k < SettingsKeyCount; ++k)
+    if (MemberFor(static_cast<SettingsKey>(k)) == nullptr) return false;
+  return true;
+}
+static_assert(EveryKeyHasAMember(), "a tuning key has no value of that name in the backend's record");
+static_assert(GameData::kSettingFloats.size() == SettingsKeyCount);
+
+// The record's floats by key.
+std::array<float, SettingsKeyCount> ValuesByKey(const GameData::SettingData& d) {
+  std::array<float, SettingsKeyCount> values{};
+  for (int k = 0; k < SettingsKeyCount; ++k) values[k] = d.*MemberFor(static_cast<SettingsKey>(k));
+  return values;
 }
 
 // Which remote values would leave the run undefined, and why; empty when the record can be used.
 std::string RefusalReason(const GameData::SettingData& d) {
-  const auto values = ValuesInKeyOrder(d);
-  for (int i = 0; i < SettingsKeyCount; ++i)
-    if (!std::isfinite(values[i])) return "key " + std::to_string(i) + " is not a finite number";
+  for (const GameData::SettingFloat& entry : GameData::kSettingFloats)
+    if (!std::isfinite(d.*entry.Member)) return std::string(entry.Name) + " is not a finite number";
   // The percentage is a logarithm to this base: base 1 or below has no value.
   if (!(d.MovementBaseLog > 1.0f)) return "MovementBaseLog is not above 1";
   // Durations, speeds and distances run backwards when negative (a jump that never lands, a slide that
@@ -107,7 +142,7 @@ bool Settings::SetSettingsFromRemote(const GameData::SettingData& data) {
   }
   settingsDict.clear();
   serverUrl = data.ServerUrl;
-  const auto values = ValuesInKeyOrder(data);
+  const auto values = ValuesByKey(data);
   for (int i = 0; i < SettingsKeyCount; ++i) settingsDict[static_cast<SettingsKey>(i)] = values[i];
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -75,6 +76,42 @@ TEST_F(Tuning, TheBackendsRecordReplacesEveryValueZeroIncluded) {
   StartRunning();
   run().SetPassedDistance(100.0f);
   EXPECT_FLOAT_EQ(figure().GetCurrentPercentage(), 2.0f);
+}
+
+TEST_F(Tuning, EachOfTheRecordsValuesLandsUnderItsOwnKey) {
+  // Which member of the record each key reads, written out here on their own: any two keys mapped the
+  // wrong way round read each other's value.
+  using D = GameData::SettingData;
+  const struct {
+    SettingsKey key;
+    float D::*member;
+  } table[] = {{SettingsKey::DeltaSwipeDistance, &D::DeltaSwipeDistance},
+               {SettingsKey::TimeToStart, &D::TimeToStart},
+               {SettingsKey::TrackOffset, &D::TrackOffset},
+               {SettingsKey::RagdollImpulseForce, &D::RagdollImpulseForce},
+               {SettingsKey::MovementSpeed, &D::MovementSpeed},
+               {SettingsKey::MovementBaseLog, &D::MovementBaseLog},
+               {SettingsKey::MovementMaxPercentage, &D::MovementMaxPercentage},
+               {SettingsKey::JumpSpeed, &D::JumpSpeed},
+               {SettingsKey::JumpHeight, &D::JumpHeight},
+               {SettingsKey::SlidTime, &D::SlidTime},
+               {SettingsKey::TurnSpeed, &D::TurnSpeed},
+               {SettingsKey::StepJumpingMin, &D::StepJumpingMin},
+               {SettingsKey::StepJumpingMax, &D::StepJumpingMax},
+               {SettingsKey::StepJumpingIcrementDelta, &D::StepJumpingIcrementDelta},
+               {SettingsKey::StepJumpingDecrementDelta, &D::StepJumpingDecrementDelta},
+               {SettingsKey::EnemyObstacleStartingDistance, &D::EnemyObstacleStartingDistance},
+               {SettingsKey::EnemyObstacleLaunchingDistance, &D::EnemyObstacleLaunchingDistance},
+               {SettingsKey::CollectibleTicketDistanceDelta, &D::CollectibleTicketDistanceDelta},
+               {SettingsKey::CollectibleTicketRandomChance, &D::CollectibleTicketRandomChance}};
+  static_assert(std::size(table) == SettingsKeyCount);
+  D record;
+  // Nineteen different values, each valid wherever it lands.
+  for (std::size_t i = 0; i < std::size(table); ++i) record.*table[i].member = 2.0f + 3.0f * static_cast<float>(i);
+  ASSERT_TRUE(settings().SetSettingsFromRemote(record));
+  for (std::size_t i = 0; i < std::size(table); ++i)
+    EXPECT_EQ(settings().GetFloatValue(table[i].key), 2.0f + 3.0f * static_cast<float>(i))
+        << "key " << static_cast<int>(table[i].key);
 }
 
 TEST_F(Tuning, ARecordThatWouldLeaveTheRunUndefinedIsRefusedWhole) {
