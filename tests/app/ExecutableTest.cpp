@@ -1,5 +1,6 @@
-// The game executable, headless, against the real backend over HTTPS on loopback: the start-up played to
-// the lobby by itself (a new device registers its own nickname), and the exit code of each way it ends.
+// The game executable, headless, against the real backend over HTTPS on loopback: the autoplay bot takes a
+// new device through its registration and one short run, the next start logs in with the saved login, and
+// each way the executable ends has its exit code.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,8 +48,10 @@ class GameExecutable : public ::testing::Test {
   backend::test::TestServer server;
 };
 
-TEST_F(GameExecutable, AHeadlessRunRegistersANewDeviceAndReachesTheLobby) {
-  const ProcessResult first = Play({"--headless"}, ServerUrl());
+TEST_F(GameExecutable, AHeadlessRunRegistersANewDeviceThatLaterStartsLogIn) {
+  // One short run keeps the test quick; without these options a headless run plays three longer ones.
+  const std::vector<std::string> shortPlay = {"--headless", "--autoplay", "1", "--autoplay-distance", "20"};
+  const ProcessResult first = Play(shortPlay, ServerUrl());
   ASSERT_TRUE(first.Exited) << first.Err;
   EXPECT_EQ(first.ExitCode, 0) << first.Out << first.Err;
 
@@ -58,7 +61,7 @@ TEST_F(GameExecutable, AHeadlessRunRegistersANewDeviceAndReachesTheLobby) {
   EXPECT_FALSE(player->NickName.empty());
 
   // The next start logs in with the saved login, straight to the lobby.
-  const ProcessResult second = Play({"--headless"}, ServerUrl());
+  const ProcessResult second = Play(shortPlay, ServerUrl());
   EXPECT_EQ(second.ExitCode, 0) << second.Out << second.Err;
   EXPECT_EQ(server.GetStore().ListPlayers(0, 10).size(), 1u);
 }
