@@ -119,16 +119,15 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       // Let the fall be seen, as a player would, before going on.
       if (frame - overSince < 90) return {};
       busyUntil = frame + 30;
-      if (static_cast<int>(reports.size()) >= runsWanted) {
-        finished = true;
-        return {Input(frame, InputKind::Button, "ok"), Input(frame + 1, InputKind::Quit)};
-      }
+      // The run's report goes to the backend as the scene is left; the bot quits only once the next lobby
+      // is up, when the report has had its answer.
+      if (static_cast<int>(reports.size()) >= runsWanted) quitInLobby = true;
       return {Input(frame, InputKind::Button, "ok")};
     }
     if (shown == "ShowConnectionErrorDialogue" && ++connectionErrors >= 3) {
       whyGaveUp = "the game could not reach its backend (three connection errors in a row)";
       finished = true;
-      return {Input(frame, InputKind::Button, "reject"), Input(frame + 1, InputKind::Quit)};
+      return {Input(frame, InputKind::Quit)};
     }
     // Every question the game asks the bot is answered yes: go on, watch the video, try again.
     busyUntil = frame + 30;
@@ -151,10 +150,17 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       std::string name = nickname.empty() ? "Runner-" + lr::Device::UniqueIdentifier().substr(0, 8) : nickname;
       if (namesTried > 0) name += "-" + std::to_string(namesTried);
       ++namesTried;
-      return {press, release, Input(frame + 1, InputKind::Type, name)};
+      // The tap focuses the field in this frame's input step; the typing follows it in the same step.
+      return {press, release, Input(frame, InputKind::Type, name)};
     }
     busyUntil = frame + 60;
     return {Input(frame, InputKind::Button, "AndroidSignIn")};
+  }
+  if (quitInLobby && run && run->State() == RunState::Lobby && !(box && box->IsShowingMassageBox())) {
+    if (quitAt < 0) quitAt = frame + 30;
+    if (frame < quitAt) return {};
+    finished = true;
+    return {Input(frame, InputKind::Quit)};
   }
   if (run && run->State() == RunState::Lobby && PanelShown(PanelName::Lobby) && ButtonCentre("PlayGame")) {
     busyUntil = frame + 30;

@@ -62,6 +62,8 @@ class Autoplay : public InputSource {
   RunReport current;
   bool inRun = false;
   bool finished = false;
+  bool quitInLobby = false;
+  long long quitAt = -1;
   long long busyUntil = -1;  // a gesture or a wait in progress
   long long overSince = -1;
   std::string lastHit;
