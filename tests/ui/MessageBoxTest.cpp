@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "platform/device/Device.h"
 #include "run/RunManager.h"
 #include "session/GameManager.h"
@@ -188,6 +192,34 @@ TEST(Messages, TheAppearanceAnimationsPlayWhileTheGameIsStopped) {
   // Both one-shots have reached their ends.
   EXPECT_EQ(box.BoxAnimator->NormalizedTime(), 1.0f);
   EXPECT_EQ(box.backgroundAnimator->NormalizedTime(), 1.0f);
+}
+
+// The box and its buttons lie wholly on screen, centred, whatever the window's size and proportions.
+TEST(Messages, TheBoxIsCentredAndOnScreenInEveryWindowShape) {
+  const lr::Vec2 sizes[] = {{720, 1280}, {540, 960}, {1000, 700}, {1280, 720}, {480, 1100}};
+  for (const lr::Vec2 size : sizes) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    BoxWorld world;
+    MassageBoxManager& box = world.Box();
+    box.GetComponent<lr::Canvas>()->SetScreenSize(size);
+    box.ShowConnectionErrorDialogue();
+    world.Frames(40);  // the bounce has ended
+    const lr::Rect card = lr::UiScreenRect(box.BoxAnimator->GetGameObject());
+    EXPECT_NEAR(card.x + card.width / 2, size.x / 2, 1.0f);
+    EXPECT_NEAR(card.y + card.height / 2, size.y / 2, 1.0f);
+    EXPECT_GT(card.width, std::min(size.x, size.y) * 0.3f) << "a readable width";
+    for (lr::Button* button : {box.acceptButton.Get(), box.rejectButton.Get()}) {
+      const lr::Rect r = lr::UiScreenRect(button->GetGameObject());
+      EXPECT_GE(r.x, card.x);
+      EXPECT_LE(r.x + r.width, card.x + card.width);
+      EXPECT_GE(r.y, card.y);
+      EXPECT_LE(r.y + r.height, card.y + card.height);
+    }
+    EXPECT_GE(card.x, 0.0f);
+    EXPECT_LE(card.x + card.width, size.x);
+    EXPECT_GE(card.y, 0.0f);
+    EXPECT_LE(card.y + card.height, size.y);
+  }
 }
 
 }  // namespace
