@@ -1,6 +1,7 @@
 // The game's entry point: reads the game's settings and the command line, picks a host (a window when
 // there is a display, headless otherwise), registers the scenes and templates and starts the game, driven
 // by a player, by an input script, by a recording or by the autoplay bot.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -134,7 +135,9 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> recorded = script->Options;
     play::PlayOptions replayed;
-    if (std::string error = play::TakePlayArguments(recorded, replayed); !error.empty() || !recorded.empty()) {
+    std::string error = lr::TakeHostArguments(recorded, hostOptions);
+    if (error.empty()) error = play::TakePlayArguments(recorded, replayed);
+    if (!error.empty() || !recorded.empty()) {
       std::fprintf(stderr, "%s: its options can't be used: %s\n", playOptions.ReplayPath.c_str(),
                    error.empty() ? recorded.front().c_str() : error.c_str());
       return kBadArguments;
@@ -167,6 +170,8 @@ int main(int argc, char** argv) {
   // The game's own rate from the first frame on, so headless frames last exactly 1/120 s.
   engineOptions.TargetFrameRate = 120;
   lr::Engine engine(engineOptions);
+  // A recorded window session counts game time as a headless replay does.
+  if (!playOptions.RecordPath.empty()) hostOptions.FixedFrameTime = true;
   std::unique_ptr<lr::Host> host = lr::CreateHost(engine, hostOptions);
   if (!host) return kBadArguments;
   const bool windowed = std::string(host->Name()) != "headless";
@@ -212,8 +217,6 @@ int main(int argc, char** argv) {
     return kBadArguments;
   }
   const bool recordWindow = windowed && !playOptions.RecordPath.empty();
-  // A recorded window session counts game time as a headless replay does.
-  if (recordWindow) hostOptions.FixedFrameTime = true;
   auto runner = std::make_unique<play::ScenarioRunner>(engine, *host, pointer, source, trace.get(), recordWindow);
 
   // A driven headless game runs as fast as it can on its own clock; nothing it does waits on the wall clock.
@@ -233,6 +236,7 @@ int main(int argc, char** argv) {
   }
 
   const int hostStatus = host->Run();
+  const lr::Vec2 recordedScreen = host->ScreenSize();
   for (const std::string& problem : runner->Problems()) std::fprintf(stderr, "script: %s\n", problem.c_str());
   std::printf("played %lld frames (%.2f s of game time)\n", engine.FrameCount(), engine.GameTime());
 
@@ -250,7 +254,19 @@ int main(int argc, char** argv) {
   if (!playOptions.RecordPath.empty() && trace) {
     play::Script recording;
     recording.Options = playOptions.Reproducible();
+    // Pointer positions are screen pixels: the replay's screen is the recorded one.
+    const lr::Vec2 screen = recordedScreen;
+    recording.Options.insert(recording.Options.end(),
+                             {"--size", std::to_string(static_cast<int>(screen.x)) + "x" +
+                                            std::to_string(static_cast<int>(screen.y))});
     recording.Inputs = runner->Played();
+    // The session ends where it ended, whatever ended it (a closed window, a frame limit).
+    if (recording.Inputs.empty() || recording.Inputs.back().Kind != play::InputKind::Quit) {
+      play::ScriptInput end;
+      end.Frame = std::max(0LL, runner->Frame() - 1);
+      end.Kind = play::InputKind::Quit;
+      recording.Inputs.push_back(end);
+    }
     recording.TraceHash = trace->Hash();
     std::ofstream out(playOptions.RecordPath, std::ios::binary | std::ios::trunc);
     out << play::FormatScript(recording);

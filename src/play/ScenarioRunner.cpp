@@ -1,7 +1,11 @@
 // Feeding a frame's inputs through the real input path, and the trace line at its end.
 #include "play/ScenarioRunner.h"
 
+#include <cmath>
+#include <utility>
+
 #include "platform/core/ApplicationFocus.h"
+#include "platform/core/BackKey.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FrameEvents.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +54,7 @@ std::optional<lr::Vec2> ButtonCentre(const std::string& handlerName) {
 ScenarioRunner::ScenarioRunner(lr::Engine& engine, lr::Host& host, lr::ScriptedPointer* pointer,
                                InputSource* source, Trace* trace, bool recordPointer)
     : engine(engine), host(host), pointer(pointer), source(source), trace(trace), recordPointer(recordPointer) {
+  backPresses = lr::BackKey::Presses();
   lr::FrameEvents::SetEnabled(true);
   // After the host's own input system: the frame's pointer state is latched, the taps dispatched.
   inputSystem = engine.AddSystem(lr::FramePhase::Input, [this](float) {
@@ -57,7 +62,15 @@ ScenarioRunner::ScenarioRunner(lr::Engine& engine, lr::Host& host, lr::ScriptedP
     for (const ScriptInput& in : pendingNow) {
       switch (in.Kind) {
         case InputKind::Type: this->host.Taps().Type(in.Text); break;
-        case InputKind::FocusLost: lr::ApplicationFocus::Notify(false); break;
+        case InputKind::FocusLost:
+          // Lost and at once given back, so the next lost focus of the script is heard too.
+          lr::ApplicationFocus::Notify(false);
+          lr::ApplicationFocus::Notify(true);
+          break;
+        case InputKind::Back:
+          // As the window host does: a back key that nobody listens to quits.
+          if (!lr::BackKey::Press()) this->engine.RequestQuit();
+          break;
         case InputKind::Quit: this->engine.RequestQuit(); break;
         default: break;
       }
@@ -92,11 +105,37 @@ void ScenarioRunner::NotePointer() {
     in.Y = state.Position.y;
     played.push_back(in);
   };
-  // A press and a release in one frame report one position; a move is kept only while pressed.
-  if (state.PressedThisFrame) note(InputKind::Press);
-  else if (state.Down && state.Position != lastPosition) note(InputKind::Move);
-  if (state.ReleasedThisFrame) note(InputKind::Release);
+  if (state.FromKeyboard) {
+    // A key's gesture is kept as the swipe or tap it plays, at the frame of its press; it taps no widget.
+    if (state.PressedThisFrame) keyPress = {frame, state.Position};
+    if (state.ReleasedThisFrame && keyPress) {
+      ScriptInput in;
+      in.Frame = keyPress->first;
+      const lr::Vec2 d = state.Position - keyPress->second;
+      if (std::abs(d.x) < 1.0f && std::abs(d.y) < 1.0f) {
+        in.Kind = InputKind::Tap;
+      } else {
+        in.Kind = InputKind::Swipe;
+        in.Way = std::abs(d.x) > std::abs(d.y) ? (d.x < 0 ? SwipeWay::Left : SwipeWay::Right)
+                                               : (d.y < 0 ? SwipeWay::Down : SwipeWay::Up);
+      }
+      played.push_back(in);
+      keyPress.reset();
+    }
+  } else {
+    // A press and a release in one frame report one position; a move is kept only while pressed.
+    if (state.PressedThisFrame) note(InputKind::Press);
+    else if (state.Down && state.Position != lastPosition) note(InputKind::Move);
+    if (state.ReleasedThisFrame) note(InputKind::Release);
+  }
   lastPosition = state.Position;
+  if (lr::BackKey::Presses() != backPresses) {
+    backPresses = lr::BackKey::Presses();
+    ScriptInput in;
+    in.Frame = frame;
+    in.Kind = InputKind::Back;
+    played.push_back(in);
+  }
   const bool focused = lr::ApplicationFocus::Focused();
   if (wasFocused && !focused) {
     ScriptInput in;
@@ -115,6 +154,7 @@ void ScenarioRunner::Queue(long long forFrame) {
     switch (in.Kind) {
       case InputKind::Type:
       case InputKind::FocusLost:
+      case InputKind::Back:
       case InputKind::Quit: pendingNow.push_back(in); break;
       default: ApplyPointer(in); break;
     }

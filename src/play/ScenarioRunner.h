@@ -84,6 +84,8 @@ class ScenarioRunner {
 
   bool recordPointer;
   bool wasFocused = true;
+  long long backPresses = 0;
+  std::optional<std::pair<long long, lr::Vec2>> keyPress;
   lr::Vec2 lastPosition{0.0f};
   int inputSystem = 0, endSystem = 0;
 };

@@ -49,7 +49,8 @@ struct KindName {
 constexpr KindName kinds[] = {
     {"press", InputKind::Press}, {"move", InputKind::Move},     {"release", InputKind::Release},
     {"swipe", InputKind::Swipe}, {"tap", InputKind::Tap},       {"button", InputKind::Button},
-    {"type", InputKind::Type},   {"focus-lost", InputKind::FocusLost}, {"quit", InputKind::Quit},
+    {"type", InputKind::Type},   {"focus-lost", InputKind::FocusLost}, {"back", InputKind::Back},
+    {"quit", InputKind::Quit},
 };
 
 std::string_view KindNameOf(InputKind kind) {
@@ -118,7 +119,7 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
         if (k.Name == head[1]) kind = &k;
       if (!kind)
         return fail("unknown input \"" + std::string(head[1]) +
-                    "\" (press, move, release, swipe, tap, button, type, focus-lost, quit)");
+                    "\" (press, move, release, swipe, tap, button, type, focus-lost, back, quit)");
       input.Kind = kind->Kind;
       const auto args = head.size() > 2 ? Words(head[2], 1000) : std::vector<std::string_view>{};
       switch (input.Kind) {
@@ -145,6 +146,7 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
           break;
         case InputKind::Tap:
         case InputKind::FocusLost:
+        case InputKind::Back:
         case InputKind::Quit:
           if (!args.empty()) return fail(std::string(kind->Name) + " takes nothing after it");
           break;

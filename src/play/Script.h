@@ -12,7 +12,7 @@
 
 namespace play {
 
-enum class InputKind { Press, Move, Release, Swipe, Tap, Button, Type, FocusLost, Quit };
+enum class InputKind { Press, Move, Release, Swipe, Tap, Button, Type, FocusLost, Back, Quit };
 enum class SwipeWay { Up, Down, Left, Right };
 
 struct ScriptInput {

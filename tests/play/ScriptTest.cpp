@@ -74,7 +74,7 @@ TEST(Script, FormatReadsBackToTheSameScript) {
               {2, InputKind::Release, 3.0f, 4.0f}, {4, InputKind::Swipe, 0, 0, SwipeWay::Down},
               {4, InputKind::Tap}, {9, InputKind::Button, 0, 0, SwipeWay::Up, "ok"},
               {10, InputKind::Type, 0, 0, SwipeWay::Up, "نص مع مسافة"}, {11, InputKind::FocusLost},
-              {12, InputKind::Quit}};
+              {11, InputKind::Back}, {12, InputKind::Quit}};
   s.TraceHash = "feed";
   const auto parsed = ParseScript(FormatScript(s));
   ASSERT_TRUE(std::holds_alternative<Script>(parsed));

@@ -19,6 +19,7 @@ class BackKey {
 
   // Called by hosts (and by scripts playing the key). False when no live listener heard it.
   static bool Press() {
+    ++presses;
     std::erase_if(listeners, [](const Entry& e) { return e.Owner.expired(); });
     if (listeners.empty()) return false;
     // A listener may add or remove listeners; those added now hear the next press.
@@ -27,6 +28,9 @@ class BackKey {
       if (!entry.Owner.expired()) entry.Call();
     return true;
   }
+
+  // Presses reported so far (a recorder notes each new one).
+  static long long Presses() { return presses; }
 
   static void Listen(const Object& owner, Listener listener) {
     std::erase_if(listeners, [](const Entry& e) { return e.Owner.expired(); });
@@ -39,6 +43,7 @@ class BackKey {
     Listener Call;
   };
   static inline std::vector<Entry> listeners;
+  static inline long long presses = 0;
 };
 
 }  // namespace lr
