@@ -1,11 +1,16 @@
 // Component enabling and the routines a component owns.
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 
 namespace lr {
 
 Component::~Component() {
+  // The index keeps raw pointers to the components of shown objects; it lets go of this one here, whichever
+  // way it goes (on its own, or with its object or scene).
+  if (owner && indexedKinds)
+    if (const auto index = owner->GetEngine().FindService<ComponentIndex>()) index->Detached(*this);
   for (auto& s : routines) {
     s->owner = nullptr;
     RoutineScheduler::Stop(s);

@@ -58,6 +58,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;
+  friend class ComponentIndex;
 
   GameObject* owner = nullptr;
   std::uint64_t sequence = 0;
@@ -67,6 +68,7 @@ class Component : public Object {
   bool enableNotified = false;
   bool started = false;
   bool destroying = false;
+  std::uint64_t indexedKinds = 0;  // the kinds of its engine's component index it is of, one bit each
   std::vector<std::shared_ptr<RoutineState>> routines;
 };
 

@@ -135,8 +135,6 @@ void Engine::RunSystems(FramePhase phase, float dt) {
   }
 }
 
-std::vector<Component*> Engine::OrderedSnapshot() const { return ordered; }
-
 void Engine::RunPhysicsSteps() {
   const double step = options.FixedDeltaTime;
   physicsAccumulator += deltaTime;
@@ -145,8 +143,9 @@ void Engine::RunPhysicsSteps() {
     physicsAccumulator -= step;
     ++steps;
     inPhysicsStep = true;
-    for (Component* c : OrderedSnapshot())
+    VisitInOrder(stepping, [](Component* c) {
       if (c->started && c->IsActiveAndEnabled()) Guarded([c] { c->OnPhysicsStep(); });
+    });
     RunSystems(FramePhase::PhysicsSimulation, options.FixedDeltaTime);
     inPhysicsStep = false;
   }
@@ -155,17 +154,72 @@ void Engine::RunPhysicsSteps() {
   physicsStepsLastFrame = steps;
 }
 
-void Engine::RunStarts() {
-  for (Component* c : OrderedSnapshot()) {
-    if (c->started || !c->created || !c->IsActiveAndEnabled()) continue;
-    c->started = true;
-    Guarded([c] { c->OnStart(); });
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+  return a->executionOrder != b->executionOrder ? a->executionOrder < b->executionOrder : a->sequence < b->sequence;
+}
+
+void Engine::InsertInOrder(std::vector<Component*>& list, Component* c) {
+  const auto pos = std::lower_bound(list.begin(), list.end(), c, RunsBefore);
+  if (pos == list.end() || *pos != c) list.insert(pos, c);
+}
+
+bool Engine::EraseInOrder(std::vector<Component*>& list, Component* c) {
+  const auto pos = std::lower_bound(list.begin(), list.end(), c, RunsBefore);
+  if (pos == list.end() || *pos != c) return false;
+  list.erase(pos);
+  return true;
+}
+
+template <class F>
+void Engine::VisitInOrder(const std::vector<Component*>& list, F&& visit) {
+  // Components attached from here on were not there when the step began.
+  const std::uint64_t attachedBefore = nextSequence;
+  std::uint64_t seen = listChanges;
+  std::size_t i = 0;
+  while (i < list.size()) {
+    Component* c = list[i];
+    if (c->sequence < attachedBefore) visit(c);
+    if (listChanges == seen) {
+      ++i;
+      continue;
+    }
+    // The list changed under the walk: go on after this component's place (it may have left the list).
+    // Nothing is freed during a step, so c can still be read.
+    seen = listChanges;
+    i = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), c, RunsBefore) - list.begin());
   }
 }
 
+void Engine::RunStarts() {
+  VisitInOrder(starting, [this](Component* c) {
+    if (c->started || !c->created || !c->IsActiveAndEnabled()) return;
+    c->started = true;
+    EraseInOrder(starting, c);
+    InsertInOrder(stepping, c);
+    ++listChanges;
+    Guarded([c] { c->OnStart(); });
+  });
+}
+
 void Engine::RunComponentStep(void (Component::*step)()) {
-  for (Component* c : OrderedSnapshot())
+  VisitInOrder(stepping, [step](Component* c) {
     if (c->started && c->IsActiveAndEnabled()) Guarded([c, step] { (c->*step)(); });
+  });
+}
+
+void Engine::NoteCreated(Component& component) {
+  if (component.started) return;
+  InsertInOrder(starting, &component);
+  ++listChanges;
+}
+
+void Engine::NoteShown(GameObject& object) {
+  for (const auto& c : object.components) {
+    if (!c->started) continue;
+    if (object.shown) InsertInOrder(stepping, c.get());
+    else EraseInOrder(stepping, c.get());
+    ++listChanges;
+  }
 }
 
 void Engine::AddWait(RoutineState& state, WaitKind kind, double deadline, std::function<bool()> poll) {
@@ -395,7 +449,12 @@ void Engine::RegisterComponent(Component& component) {
   ordered.insert(pos, &component);
 }
 
-void Engine::UnregisterComponent(Component& component) { std::erase(ordered, &component); }
+void Engine::UnregisterComponent(Component& component) {
+  std::erase(ordered, &component);
+  const bool wasStarting = EraseInOrder(starting, &component);
+  const bool wasStepping = EraseInOrder(stepping, &component);
+  if (wasStarting || wasStepping) ++listChanges;
+}
 
 void Engine::CompleteDueDelays() {
   // Sums of float frame times: a delay due within a microsecond of now counts as due.

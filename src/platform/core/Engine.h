@@ -183,9 +183,17 @@ class Engine {
   void DestroyNow(Component& component);
   void RegisterComponent(Component& component);
   void UnregisterComponent(Component& component);
+  // Keep `starting` and `stepping` in line as a component is created, or its object is shown or hidden.
+  void NoteCreated(Component& component);
+  void NoteShown(GameObject& object);
+  // Calls visit on each member of the list in turn, reading the list as it is at each turn; see the lists.
+  template <class F>
+  void VisitInOrder(const std::vector<Component*>& list, F&& visit);
+  static bool RunsBefore(const Component* a, const Component* b);
+  static void InsertInOrder(std::vector<Component*>& list, Component* c);
+  static bool EraseInOrder(std::vector<Component*>& list, Component* c);
   void SyncLater(GameObject& object);
   bool Constructing() const { return constructionDepth > 0; }
-  std::vector<Component*> OrderedSnapshot() const;
 
   EngineOptions options;
   std::shared_ptr<MainThreadQueue> queue = std::make_shared<MainThreadQueue>();
@@ -211,6 +219,15 @@ class Engine {
 
   std::uint64_t nextSequence = 1;
   std::vector<Component*> ordered;  // by execution order, then creation
+  // Two parts of `ordered`, in its order, so that a frame need not visit the many components of hidden
+  // (pooled) objects: those created and not yet started, and those started on a shown object. Each holds
+  // at least the components its step can reach (the step still makes its own test). A step walks the list
+  // as it is at each turn, so a component that joins ahead of the walk (its object shown by an earlier
+  // component) still has its turn, as in a walk over all components; those attached during the step wait
+  // for the next frame either way.
+  std::vector<Component*> starting;
+  std::vector<Component*> stepping;
+  std::uint64_t listChanges = 0;
   std::vector<GameObject*> pendingObjects;
   std::vector<Component*> pendingComponents;
   int constructionDepth = 0;

@@ -1,6 +1,7 @@
 // Scene objects: activation, the notifications that follow from it, and attaching components.
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -31,6 +32,8 @@ void GameObject::RefreshShown() {
   const bool now = activeSelf && (!p || p->Owner().shown);
   if (now == shown) return;
   shown = now;
+  engine.NoteShown(*this);
+  if (const auto index = engine.FindService<ComponentIndex>()) index->ShownChanged(*this);
   SyncComponents();
   // Children may be re-parented by the notifications above, so walk a copy.
   auto children = transform.Children();
@@ -49,6 +52,7 @@ void GameObject::SyncComponents() {
     if (c->destroying) continue;
     if (shown && !destroying && !c->created) {
       c->created = true;
+      engine.NoteCreated(*c);
       Guarded([c] { c->OnCreate(); });
     }
     const bool wantEnabled = shown && !destroying && c->enabled && !c->destroying && c->created;
@@ -69,6 +73,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c.executionOrder = c.ExecutionOrder();
   components.push_back(std::move(component));
   engine.RegisterComponent(c);
+  // Before its notifications, so a component that looks its kind up as it is created finds itself.
+  if (const auto index = engine.FindService<ComponentIndex>()) index->Attached(c);
   SyncComponents();
 }
 

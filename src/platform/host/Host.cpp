@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
@@ -13,10 +14,10 @@
 namespace lr {
 
 void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize) {
-  for (Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()})
-    for (GameObject* root : scene->RootObjects())
-      for (Canvas* canvas : root->GetComponentsInChildren<Canvas>(true))
-        if (canvas->ScreenSize() != screenSize) canvas->SetScreenSize(screenSize);
+  // Every canvas of the engine's scenes, shown or not, from the engine's index: this runs twice a frame.
+  ComponentIndex::Of(engine).ForEach<Canvas>([&](Canvas& canvas) {
+    if (canvas.ScreenSize() != screenSize) canvas.SetScreenSize(screenSize);
+  });
 }
 
 std::string WindowUnavailableReason() {

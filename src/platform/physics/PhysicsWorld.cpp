@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -117,6 +118,13 @@ int Depth(const Transform& t) {
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
 
+// Bit for bit: a pair measured again with the same shapes at the same places gives the same answer.
+bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+bool Same(const btTransform& a, const btTransform& b) {
+  return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
+         Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
+}
+
 struct Overlap : btCollisionWorld::ContactResultCallback {
   bool Penetrating = false;
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
@@ -200,6 +208,17 @@ struct PhysicsWorld::Impl {
   std::map<std::uint64_t, JointEntry> joints;
   // Overlapping pairs with a trigger in them, as of the last step: (lower id, higher id).
   std::set<std::pair<std::uint64_t, std::uint64_t>> overlaps;
+
+  // The last exact test of each pair the broadphase still holds, keyed by the ids in the order they were
+  // tested. Most pairs (a pickup resting on its block) keep their shapes and places for many steps, and
+  // the exact test is the dearest part of a step; a pair whose inputs are bit for bit the same is not
+  // tested again. The shapes are held so that their addresses cannot be reused by new ones.
+  struct Measured {
+    std::shared_ptr<btCollisionShape> ShapeA, ShapeB;
+    btTransform PoseA, PoseB;
+    bool Penetrating = false;
+  };
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Measured> measured, measuring;
 
   ~Impl() {
     for (auto& [id, j] : joints) RemoveConstraint(j);
@@ -576,10 +595,25 @@ struct PhysicsWorld::Impl {
       if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
                                 pair.m_pProxy1->m_aabbMax))
         continue;
-      Overlap result;
-      query.contactPairTest(objectA, objectB, result);
-      if (result.Penetrating) found.emplace(std::min(a->Id, b->Id), std::max(a->Id, b->Id));
+      const std::pair<std::uint64_t, std::uint64_t> key{a->Id, b->Id};
+      const btTransform& poseA = objectA->getWorldTransform();
+      const btTransform& poseB = objectB->getWorldTransform();
+      bool penetrating = false;
+      if (auto last = measured.find(key); last != measured.end() && last->second.ShapeA == a->Shape &&
+                                          last->second.ShapeB == b->Shape && Same(last->second.PoseA, poseA) &&
+                                          Same(last->second.PoseB, poseB)) {
+        penetrating = last->second.Penetrating;
+        measuring.emplace(key, std::move(last->second));
+      } else {
+        Overlap result;
+        query.contactPairTest(objectA, objectB, result);
+        penetrating = result.Penetrating;
+        measuring.emplace(key, Measured{a->Shape, b->Shape, poseA, poseB, penetrating});
+      }
+      if (penetrating) found.emplace(std::min(a->Id, b->Id), std::max(a->Id, b->Id));
     }
+    measured.swap(measuring);
+    measuring.clear();
     return found;
   }
 };

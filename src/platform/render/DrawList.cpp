@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/camera/Camera.h"
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -124,18 +125,21 @@ DrawList CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& de
   return out;
 }
 
-void CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out) {
+namespace {
+
+void Reset(Engine& engine, DrawList& out) {
   out.Camera.reset();
   out.Meshes.clear();
   out.Ui.clear();
   out.Canvases = 0;
+  out.MeshCount = 0;
   out.Time = engine.UnscaledTime();
-  Gatherer g{out, {}, nullptr, nullptr};
-  for (Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()})
-    for (const GameObject* root : scene->RootObjects()) g.Walk(*root, false);
+}
 
+// The camera, the settings and the widgets, once the walk (or the index) has found what they come from.
+void Finish(Gatherer& g, const Camera* camera, Vec2 viewport, const RenderSettings& defaults) {
+  DrawList& out = g.Out;
   out.Settings = g.Environment ? g.Environment->Settings() : defaults;
-  const Camera* camera = Camera::Main();
   if (!camera) camera = g.FirstCamera;
   if (camera) out.Camera = ViewOf(*camera, viewport.y > 0 ? viewport.x / viewport.y : 1.0f);
 
@@ -145,6 +149,61 @@ void CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaul
   });
   for (const Canvas* canvas : g.TopCanvases) g.WalkUi(canvas->GetGameObject(), Rect{}, 1.0f);
   out.Canvases = static_cast<int>(g.TopCanvases.size());
+}
+
+const GameObject* ParentOf(const GameObject& object) {
+  const Transform* parent = object.GetTransform().Parent();
+  return parent ? &parent->Owner() : nullptr;
+}
+
+// Whether the walk from the roots gets to the object: it stops at hidden objects and at those being destroyed.
+bool Reached(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = ParentOf(*o))
+    if (!o->ActiveInHierarchy() || o->IsDestroying()) return false;
+  return true;
+}
+
+}  // namespace
+
+void CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out) {
+  Reset(engine, out);
+  Gatherer g{out, {}, nullptr, nullptr};
+  for (Scene* scene : {&engine.PersistentScene(), &engine.ActiveScene()})
+    for (const GameObject* root : scene->RootObjects()) g.Walk(*root, false);
+  out.MeshCount = static_cast<int>(out.Meshes.size());
+  Finish(g, Camera::Main(), viewport, defaults);
+}
+
+void CountDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out) {
+  const Camera* main = Camera::Main();
+  // Without a main camera the first camera in the walk's order draws; only the walk knows that order.
+  if (!main) {
+    CollectDrawList(engine, viewport, defaults, out);
+    out.Meshes.clear();
+    return;
+  }
+  Reset(engine, out);
+  ComponentIndex& index = ComponentIndex::Of(engine);
+  Gatherer g{out, {}, nullptr, nullptr};
+  // The same tests as the walk's, made on the components themselves (only the first live one of a kind on
+  // an object counts, as GetComponent finds it).
+  index.ForEachShown<MeshRenderer>([&](const MeshRenderer& mesh) {
+    if (mesh.IsActiveAndEnabled() && mesh.Visible() && Reached(mesh.GetGameObject())) ++out.MeshCount;
+  });
+  index.ForEachShown<RenderEnvironment>([&](const RenderEnvironment& env) {
+    const GameObject& object = env.GetGameObject();
+    if (!env.IsActiveAndEnabled() || object.GetComponent<RenderEnvironment>() != &env || !Reached(object)) return;
+    if (!g.Environment || object.Sequence() > g.Environment->GetGameObject().Sequence()) g.Environment = &env;
+  });
+  index.ForEachShown<Canvas>([&](const Canvas& canvas) {
+    const GameObject& object = canvas.GetGameObject();
+    if (!canvas.IsActiveAndEnabled() || object.GetComponent<Canvas>() != &canvas || !Reached(object)) return;
+    // A canvas inside another is part of that one's stack, whether it is enabled or not.
+    for (const GameObject* o = ParentOf(object); o; o = ParentOf(*o))
+      if (o->GetComponent<Canvas>()) return;
+    g.TopCanvases.push_back(&canvas);
+  });
+  Finish(g, main, viewport, defaults);
 }
 
 }  // namespace lr

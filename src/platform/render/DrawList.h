@@ -53,6 +53,7 @@ struct DrawList {
   std::vector<MeshDraw> Meshes;
   std::vector<UiDraw> Ui;  // back to front
   int Canvases = 0;        // shown top-level canvases drawn
+  int MeshCount = 0;       // shapes drawn: Meshes.size(), or what it would be when the list only counts them
   double Time = 0;         // the engine's unscaled time, for what blinks
 };
 
@@ -67,6 +68,10 @@ struct DrawList {
 DrawList CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults);
 // The same into a list kept from frame to frame, so its storage is reused.
 void CollectDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out);
+// The same list for a renderer that draws no shapes: Meshes stays empty and MeshCount says how many shapes
+// there would be; everything else is as above. It looks only at the components that draw (through the
+// engine's component index) instead of at every object of the scenes.
+void CountDrawList(Engine& engine, Vec2 viewport, const RenderSettings& defaults, DrawList& out);
 
 // The part of the area a filled image shows, growing from its origin edge.
 Rect FilledArea(const Image& image, const Rect& area);

@@ -9,6 +9,7 @@ namespace lr {
 class NullRenderer : public Renderer {
  protected:
   void Draw(const DrawList&, Vec2, RenderStats&) override {}
+  bool DrawsShapes() const override { return false; }
 };
 
 }  // namespace lr

@@ -6,10 +6,11 @@
 namespace lr {
 
 void Renderer::Render(Engine& engine, Vec2 viewport) {
-  CollectDrawList(engine, viewport, defaults, list);
+  if (DrawsShapes()) CollectDrawList(engine, viewport, defaults, list);
+  else CountDrawList(engine, viewport, defaults, list);
   RenderStats stats;
   stats.Camera = list.Camera.has_value();
-  stats.Meshes = list.Camera ? static_cast<int>(list.Meshes.size()) : 0;
+  stats.Meshes = list.Camera ? list.MeshCount : 0;
   stats.Canvases = list.Canvases;
   stats.Images = static_cast<int>(std::count_if(list.Ui.begin(), list.Ui.end(),
                                                 [](const UiDraw& d) { return d.What == UiDraw::Kind::Image; }));

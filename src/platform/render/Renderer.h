@@ -38,6 +38,8 @@ class Renderer {
  protected:
   // stats arrives with the draw list's counts; a renderer adds what only it knows (glyphs).
   virtual void Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) = 0;
+  // A renderer that draws no shapes gets a list that only counts them, which is much cheaper to gather.
+  virtual bool DrawsShapes() const { return true; }
 
  private:
   RenderSettings defaults;

@@ -30,6 +30,47 @@ TEST(Frame, StepsRunInOrderWithPhysicsBetweenFrames) {
   EXPECT_EQ(log, (CallLog{"input", "c.physics", "simulate", "c.update", "tweens", "c.late", "cameras", "render"}));
 }
 
+// Shows another object when it updates, and attaches a new component.
+class Shower : public Component {
+ public:
+  GameObject* toShow = nullptr;
+  CallLog* log = nullptr;
+  void OnUpdate() override {
+    if (!toShow) return;
+    toShow->SetActive(true);
+    toShow->AddComponent<Recorder>(*log, "new");
+    toShow = nullptr;
+  }
+};
+
+TEST(Frame, AnObjectShownDuringAStepTakesItsTurnsLaterInThatStep) {
+  CallLog log;
+  Engine engine;
+  GameObject& shower = GameObject::Create("shower");
+  GameObject& before = GameObject::Create("before");
+  before.AddComponent<Recorder>(log, "before", -1);
+  GameObject& after = GameObject::Create("after");
+  after.AddComponent<Recorder>(log, "after", 1);
+  engine.Frame(0.01f);  // all started
+  before.SetActive(false);
+  after.SetActive(false);
+  auto& s = shower.AddComponent<Shower>();
+  engine.Frame(0.01f);
+  log.clear();
+  s.toShow = &after;
+  s.log = &log;
+  before.SetActive(true);
+  // Shown between frames: "before" runs; "after" is shown by the shower during the update step and runs
+  // after it in that step; the component attached then waits for the next frame's start.
+  engine.Frame(0.01f);
+  EXPECT_EQ(log, (CallLog{"before.enable", "before.update", "after.enable", "new.create", "new.enable",
+                          "after.update", "before.late", "after.late"}));
+  log.clear();
+  after.SetActive(false);
+  engine.Frame(0.01f);
+  EXPECT_EQ(log, (CallLog{"after.disable", "new.disable", "before.physics", "before.update", "before.late"}));
+}
+
 struct StepCase {
   float timeScale;
   std::vector<float> frames;

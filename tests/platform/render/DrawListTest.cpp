@@ -56,13 +56,25 @@ struct CountCase {
 class NullRendererCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(NullRendererCounts, CountsOnlyWhatIsShown) {
-  Stage stage;
-  GetParam().Build(stage);
-  const RenderStats stats = stage.Render();
-  EXPECT_TRUE(stats.Camera);
-  EXPECT_EQ(stats.Meshes, GetParam().Meshes);
-  EXPECT_EQ(stats.Images, GetParam().Images);
-  EXPECT_EQ(stats.Labels, GetParam().Labels);
+  // Rendered before the case is built too, so the renderer's component index follows the objects as they
+  // are made, shown and hidden, as well as finding those already there.
+  for (const bool renderedBefore : {false, true}) {
+    SCOPED_TRACE(renderedBefore ? "rendered before the case was built" : "first rendered after");
+    Stage stage;
+    if (renderedBefore) stage.Render();
+    GetParam().Build(stage);
+    const RenderStats stats = stage.Render();
+    EXPECT_TRUE(stats.Camera);
+    EXPECT_EQ(stats.Meshes, GetParam().Meshes);
+    EXPECT_EQ(stats.Images, GetParam().Images);
+    EXPECT_EQ(stats.Labels, GetParam().Labels);
+    // The full list that drawing renderers get holds the same.
+    const DrawList full = CollectDrawList(stage.engine, Screen, {});
+    EXPECT_EQ(static_cast<int>(full.Meshes.size()), stats.Meshes);
+    EXPECT_EQ(full.MeshCount, stats.Meshes);
+    EXPECT_EQ(full.Canvases, stats.Canvases);
+    EXPECT_EQ(static_cast<int>(full.Ui.size()), stats.Images + stats.Labels + stats.Carets);
+  }
 }
 
 GameObject& Mesh(const std::string& name, Transform* parent = nullptr) {
@@ -83,6 +95,40 @@ INSTANTIATE_TEST_SUITE_P(
                     parent.SetActive(false);
                   },
                   0, 0, 0},
+        CountCase{"MeshHiddenAndShownAgain",
+                  [](Stage&) {
+                    GameObject& o = Mesh("box");
+                    o.SetActive(false);
+                    o.SetActive(true);
+                  },
+                  1, 0, 0},
+        CountCase{"MeshMovedUnderAHiddenParentAndBack",
+                  [](Stage&) {
+                    GameObject& hidden = GameObject::Create("hidden");
+                    hidden.SetActive(false);
+                    GameObject& moved = Mesh("moved");
+                    Mesh("stays");
+                    moved.GetTransform().SetParent(&hidden.GetTransform());
+                    GameObject& back = Mesh("back", &hidden.GetTransform());
+                    back.GetTransform().SetParent(nullptr);
+                  },
+                  2, 0, 0},
+        CountCase{"MeshUnderAParentMarkedForDestruction",
+                  [](Stage&) {
+                    GameObject& parent = Mesh("parent");
+                    Destroy(parent);
+                    // Put under it after the mark, so only the parent is marked.
+                    Mesh("late child").GetTransform().SetParent(&parent.GetTransform());
+                  },
+                  0, 0, 0},
+        CountCase{"ShapeRemovedFromAShownObject",
+                  [](Stage& s) {
+                    GameObject& o = Mesh("box");
+                    o.AddComponent<MeshRenderer>(Primitive::Sphere(1));
+                    Destroy(*o.GetComponent<MeshRenderer>());
+                    s.engine.Frame(0.01f);
+                  },
+                  1, 0, 0},
         CountCase{"DisabledMesh", [](Stage&) { Mesh("box").GetComponent<MeshRenderer>()->SetEnabled(false); }, 0, 0, 0},
         CountCase{"InvisibleMesh", [](Stage&) { Mesh("box").GetComponent<MeshRenderer>()->SetVisible(false); }, 0, 0, 0},
         CountCase{"MeshMarkedForDestruction", [](Stage&) { Destroy(Mesh("box")); }, 0, 0, 0},
@@ -142,6 +188,20 @@ INSTANTIATE_TEST_SUITE_P(
                     s.Widget("outer image").AddComponent<Image>();
                   },
                   0, 1, 0},
+        CountCase{"WidgetsOfAShownNestedCanvasAndACanvasShownAgain",
+                  [](Stage& s) {
+                    GameObject& inner = s.Widget("inner");
+                    inner.AddComponent<Canvas>(Screen);
+                    s.Widget("image", &inner.GetTransform()).AddComponent<Image>();
+                    GameObject& other = GameObject::Create("other canvas");
+                    other.AddComponent<Canvas>(Screen);
+                    other.SetActive(false);
+                    other.SetActive(true);
+                    GameObject& label = GameObject::Create("label", &other.GetTransform());
+                    label.AddComponent<UiRect>(Rect{0, 0, 50, 50});
+                    label.AddComponent<Label>("12");
+                  },
+                  0, 1, 1},
         CountCase{"EmptyFillEmptyTextAndNoRoom",
                   [](Stage& s) {
                     Image& gauge = s.Widget("gauge").AddComponent<Image>();
