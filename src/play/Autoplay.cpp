@@ -121,7 +121,11 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       busyUntil = frame + 30;
       // The run's report goes to the backend as the scene is left; the bot quits only once the next lobby
       // is up, when the report has had its answer.
-      if (static_cast<int>(reports.size()) >= runsWanted) quitInLobby = true;
+      if (static_cast<int>(reports.size()) >= runsWanted) {
+        quitInLobby = true;
+        // Without the scene flow (a start straight into "Main") nothing reloads the scene: go all the same.
+        quitAt = frame + 240;
+      }
       return {Input(frame, InputKind::Button, "ok")};
     }
     if (shown == "ShowConnectionErrorDialogue" && ++connectionErrors >= 3) {
@@ -156,8 +160,9 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
     busyUntil = frame + 60;
     return {Input(frame, InputKind::Button, "AndroidSignIn")};
   }
-  if (quitInLobby && run && run->State() == RunState::Lobby && !(box && box->IsShowingMassageBox())) {
-    if (quitAt < 0) quitAt = frame + 30;
+  if (quitInLobby) {
+    if (run && run->State() == RunState::Lobby && !(box && box->IsShowingMassageBox()))
+      quitAt = std::min(quitAt, frame + 30);
     if (frame < quitAt) return {};
     finished = true;
     return {Input(frame, InputKind::Quit)};
