@@ -4,11 +4,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/core/OwnedListeners.h"
 
 namespace lr {
 
@@ -22,24 +20,14 @@ class ApplicationFocus {
   static void Notify(bool value) {
     if (value == focused) return;
     focused = value;
-    auto snapshot = listeners;
-    for (const auto& entry : snapshot)
-      if (!entry.Owner.expired()) entry.Call(value);
-    std::erase_if(listeners, [](const Entry& e) { return e.Owner.expired(); });
+    listeners.Call(value);
   }
 
-  static void Listen(const Object& owner, Listener listener) {
-    std::erase_if(listeners, [](const Entry& e) { return e.Owner.expired(); });
-    listeners.push_back({owner.LifeHandle(), std::move(listener)});
-  }
+  static void Listen(const Object& owner, Listener listener) { listeners.Add(owner, std::move(listener)); }
 
  private:
-  struct Entry {
-    std::weak_ptr<const bool> Owner;
-    Listener Call;
-  };
   static inline bool focused = true;
-  static inline std::vector<Entry> listeners;
+  static inline OwnedListeners<bool> listeners;
 };
 
 }  // namespace lr

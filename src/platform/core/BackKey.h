@@ -5,11 +5,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
 
-#include "platform/core/Ref.h"
+#include "platform/core/OwnedListeners.h"
 
 namespace lr {
 
@@ -20,29 +18,16 @@ class BackKey {
   // Called by hosts (and by scripts playing the key). False when no live listener heard it.
   static bool Press() {
     ++presses;
-    std::erase_if(listeners, [](const Entry& e) { return e.Owner.expired(); });
-    if (listeners.empty()) return false;
-    // A listener may add or remove listeners; those added now hear the next press.
-    auto snapshot = listeners;
-    for (const auto& entry : snapshot)
-      if (!entry.Owner.expired()) entry.Call();
-    return true;
+    return listeners.Call();
   }
 
   // Presses reported so far (a recorder notes each new one).
   static long long Presses() { return presses; }
 
-  static void Listen(const Object& owner, Listener listener) {
-    std::erase_if(listeners, [](const Entry& e) { return e.Owner.expired(); });
-    listeners.push_back({owner.LifeHandle(), std::move(listener)});
-  }
+  static void Listen(const Object& owner, Listener listener) { listeners.Add(owner, std::move(listener)); }
 
  private:
-  struct Entry {
-    std::weak_ptr<const bool> Owner;
-    Listener Call;
-  };
-  static inline std::vector<Entry> listeners;
+  static inline OwnedListeners<> listeners;
   static inline long long presses = 0;
 };
 
