@@ -55,6 +55,7 @@ ScenarioRunner::ScenarioRunner(lr::Engine& engine, lr::Host& host, lr::ScriptedP
                                InputSource* source, Trace* trace, bool recordPointer)
     : engine(engine), host(host), pointer(pointer), source(source), trace(trace), recordPointer(recordPointer) {
   backPresses = lr::BackKey::Presses();
+  if (recordPointer) host.Taps().SetKeepTyped(true);
   lr::FrameEvents::SetEnabled(true);
   // After the host's own input system: the frame's pointer state is latched, the taps dispatched.
   inputSystem = engine.AddSystem(lr::FramePhase::Input, [this](float) {
@@ -129,6 +130,15 @@ void ScenarioRunner::NotePointer() {
     if (state.ReleasedThisFrame) note(InputKind::Release);
   }
   lastPosition = state.Position;
+  for (std::string& text : host.Taps().TakeTyped()) {
+    // A script line holds no line break: such typing (which a field takes as nothing) is not kept.
+    if (text.empty() || text.find_first_of("\r\n") != std::string::npos) continue;
+    ScriptInput in;
+    in.Frame = frame;
+    in.Kind = InputKind::Type;
+    in.Text = std::move(text);
+    played.push_back(in);
+  }
   if (lr::BackKey::Presses() != backPresses) {
     backPresses = lr::BackKey::Presses();
     ScriptInput in;

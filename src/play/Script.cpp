@@ -140,10 +140,13 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text) {
           if (args.size() != 1) return fail("button takes one name (a handler such as PlayGame, or accept, reject, ok)");
           input.Text = std::string(args[0]);
           break;
-        case InputKind::Type:
-          if (head.size() < 3) return fail("type needs the text to type");
-          input.Text = std::string(head[2]);
+        case InputKind::Type: {
+          // The text is the rest of the line after the one space that follows "type", spaces and all.
+          const std::size_t after = static_cast<std::size_t>(head[1].data() - line.data()) + head[1].size();
+          if (line.size() < after + 2) return fail("type needs the text to type");
+          input.Text = std::string(line.substr(after + 1));
           break;
+        }
         case InputKind::Tap:
         case InputKind::FocusLost:
         case InputKind::Back:

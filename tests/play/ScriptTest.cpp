@@ -73,7 +73,8 @@ TEST(Script, FormatReadsBackToTheSameScript) {
   s.Inputs = {{0, InputKind::Press, 0.1f, 1919.75f}, {0, InputKind::Move, 3.0f, 4.0f},
               {2, InputKind::Release, 3.0f, 4.0f}, {4, InputKind::Swipe, 0, 0, SwipeWay::Down},
               {4, InputKind::Tap}, {9, InputKind::Button, 0, 0, SwipeWay::Up, "ok"},
-              {10, InputKind::Type, 0, 0, SwipeWay::Up, "نص مع مسافة"}, {11, InputKind::FocusLost},
+              {10, InputKind::Type, 0, 0, SwipeWay::Up, "نص مع مسافة"}, {10, InputKind::Type, 0, 0, SwipeWay::Up, " "},
+              {10, InputKind::Type, 0, 0, SwipeWay::Up, " two  spaces "}, {11, InputKind::FocusLost},
               {11, InputKind::Back}, {12, InputKind::Quit}};
   s.TraceHash = "feed";
   const auto parsed = ParseScript(FormatScript(s));

@@ -37,6 +37,7 @@ InputField* TapDispatcher::Focused() const {
 }
 
 void TapDispatcher::Type(std::string_view text) {
+  if (keepTyped) typed.emplace_back(text);
   if (InputField* field = Focused()) field->InsertText(text);
 }
 

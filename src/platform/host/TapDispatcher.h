@@ -6,7 +6,10 @@
 // state type.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -36,6 +39,9 @@ class TapDispatcher {
   void ClearFocus() { focused = nullptr; }
   // Typing, as the window delivers it, for the focused field (nothing happens without one).
   void Type(std::string_view text);
+  // Keeps what Type is given from now on, for a recorder to take once a frame.
+  void SetKeepTyped(bool value) { keepTyped = value; }
+  std::vector<std::string> TakeTyped() { return std::exchange(typed, {}); }
   void Backspace();
 
   long long TapsDispatched() const { return taps; }
@@ -46,6 +52,8 @@ class TapDispatcher {
   Vec2 pressAt{0.0f};
   Ref<InputField> focused;
   long long taps = 0;
+  bool keepTyped = false;
+  std::vector<std::string> typed;
 };
 
 }  // namespace lr
