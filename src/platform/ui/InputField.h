@@ -42,9 +42,16 @@ class InputField : public Component {
   void SetTextLabel(Label* label);
 
   // Change listeners: run-time ones (RemoveAllChangeListeners takes them away) and those the scene set up.
+  // Game components pass themselves as the owner: the listener goes with them.
+  ListenerId AddChangeListener(const Object& owner, ChangeListener listener) {
+    return onValueChanged.Add(owner, std::move(listener));
+  }
   ListenerId AddChangeListener(ChangeListener listener) { return onValueChanged.Add(std::move(listener)); }
   ListenerId AddPersistentChangeListener(ChangeListener listener) {
     return onValueChanged.AddPersistent(std::move(listener));
+  }
+  ListenerId AddPersistentChangeListener(const Object& owner, ChangeListener listener) {
+    return onValueChanged.AddPersistent(owner, std::move(listener));
   }
   bool RemoveChangeListener(ListenerId id) { return onValueChanged.Remove(id); }
   void RemoveAllChangeListeners() { onValueChanged.RemoveAll(); }
