@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   }
   std::vector<Settings::KeyValuePair> tuning;
   for (const auto& [name, value] : playOptions.Tuning) {
-    const auto key = SettingsKeyNamed(name);
+    const auto key = Settings::KeyNamed(name);
     if (!key) {
       std::fprintf(stderr, "--tuning: no tuning value is called %s (try --help)\n", name.c_str());
       return kBadArguments;

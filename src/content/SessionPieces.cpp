@@ -1,7 +1,6 @@
 // The tuning registry's configured list and the ads, as the scenes build them.
 #include "content/SessionPieces.h"
 
-#include <iterator>
 #include <utility>
 
 #include "platform/core/GameObject.h"
@@ -15,37 +14,9 @@ std::vector<Settings::KeyValuePair>& Changes() {
   return changes;
 }
 
-constexpr std::string_view kKeyNames[SettingsKeyCount] = {
-    "DeltaSwipeDistance",
-    "TimeToStart",
-    "TrackOffset",
-    "RagdollImpulseForce",
-    "MovementSpeed",
-    "MovementBaseLog",
-    "MovementMaxPercentage",
-    "JumpSpeed",
-    "JumpHeight",
-    "SlidTime",
-    "TurnSpeed",
-    "StepJumpingMin",
-    "StepJumpingMax",
-    "StepJumpingIcrementDelta",
-    "StepJumpingDecrementDelta",
-    "EnemyObstacleStartingDistance",
-    "EnemyObstacleLaunchingDistance",
-    "CollectibleTicketDistanceDelta",
-    "CollectibleTicketRandomChance",
-};
-
 }  // namespace
 
 void SetTuningChanges(std::vector<Settings::KeyValuePair> changes) { Changes() = std::move(changes); }
-
-std::optional<SettingsKey> SettingsKeyNamed(std::string_view name) {
-  for (std::size_t i = 0; i < std::size(kKeyNames); ++i)
-    if (kKeyNames[i] == name) return static_cast<SettingsKey>(i);
-  return std::nullopt;
-}
 
 Settings& BuildSettings() {
   Settings& settings = lr::GameObject::Create("Settings").AddComponent<Settings>();

@@ -12,8 +12,6 @@ class AdsManager;
 
 // Changes to the configured tuning list, for this process (the scenario runner's --tuning KEY=VALUE).
 void SetTuningChanges(std::vector<Settings::KeyValuePair> changes);
-// The key of that name ("MovementSpeed"), or none.
-std::optional<SettingsKey> SettingsKeyNamed(std::string_view name);
 
 // The object "Settings": the nineteen defaults with the changes, the ticket template, tickets in play.
 Settings& BuildSettings();

@@ -65,10 +65,7 @@ ScriptInput Swipe(long long frame, SwipeWay way) {
 
 bool PanelShown(PanelName name) {
   UI_Manager* ui = UI_Manager::Instance();
-  if (!ui) return false;
-  for (const StateTransformPair& pair : ui->panels)
-    if (pair.name == name && pair.panel && pair.panel->ActiveInHierarchy()) return true;
-  return false;
+  return ui && ui->ShownPanel() == name;
 }
 
 }  // namespace

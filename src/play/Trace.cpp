@@ -16,18 +16,6 @@ namespace play {
 
 namespace {
 
-const char* StateName(RunState s) {
-  switch (s) {
-    case RunState::Lobby: return "Lobby";
-    case RunState::Verifying: return "Verifying";
-    case RunState::Intro: return "Intro";
-    case RunState::Paused: return "Paused";
-    case RunState::Running: return "Running";
-    case RunState::Over: return "Over";
-  }
-  return "?";
-}
-
 const char* PanelNameOf(PanelName p) {
   switch (p) {
     case PanelName::Lobby: return "Lobby";
@@ -63,16 +51,11 @@ nlohmann::ordered_json Trace::Snapshot(lr::Engine& engine) {
   j["t"] = Round(engine.GameTime());
   j["scale"] = Round(engine.TimeScale());
   RunManager* run = RunManager::Instance();
-  j["state"] = run ? json(StateName(run->State())) : json(nullptr);
+  j["state"] = run ? json(RunStateName(run->State())) : json(nullptr);
 
-  json panel = nullptr;
-  if (UI_Manager* ui = UI_Manager::Instance())
-    for (const StateTransformPair& pair : ui->panels)
-      if (pair.panel && pair.panel->ActiveInHierarchy()) {
-        panel = PanelNameOf(pair.name);
-        break;
-      }
-  j["panel"] = panel;
+  UI_Manager* ui = UI_Manager::Instance();
+  const std::optional<PanelName> shown = ui ? ui->ShownPanel() : std::nullopt;
+  j["panel"] = shown ? json(PanelNameOf(*shown)) : json(nullptr);
 
   json message = nullptr;
   if (MassageBoxManager* box = MassageBoxManager::Instance(); box && box->IsShowingMassageBox())

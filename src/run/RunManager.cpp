@@ -31,8 +31,7 @@ float RunManager::TimeToStart() const {
 
 void RunManager::SetState(RunState value) {
   _state = value;
-  static const char* const names[] = {"Lobby", "Verifying", "Intro", "Paused", "Running", "Over"};
-  lr::FrameEvents::Emit("state", names[static_cast<int>(value)]);
+  lr::FrameEvents::Emit("state", RunStateName(value));
   UI_Manager* ui = UI_Manager::Instance();
   AudioManager* audio = AudioManager::Instance();
   MassageBoxManager* messages = MassageBoxManager::Instance();

@@ -16,6 +16,11 @@ class VirtualCamera;
 
 enum class RunState { Lobby = 0, Verifying = 1, Intro = 2, Paused = 3, Running = 4, Over = 5 };
 
+inline const char* RunStateName(RunState state) {
+  static const char* const names[] = {"Lobby", "Verifying", "Intro", "Paused", "Running", "Over"};
+  return names[static_cast<int>(state)];
+}
+
 class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager> {
  public:
   // Set by the scene. The lobby camera's priority stays below 200 so the follower takes over after the intro.

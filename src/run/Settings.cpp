@@ -96,6 +96,12 @@ std::string RefusalReason(const GameData::SettingData& d) {
 
 Settings::Settings() { Reset(); }
 
+std::optional<SettingsKey> Settings::KeyNamed(std::string_view name) {
+  for (int i = 0; i < SettingsKeyCount; ++i)
+    if (KeyName(static_cast<SettingsKey>(i)) == name) return static_cast<SettingsKey>(i);
+  return std::nullopt;
+}
+
 std::vector<Settings::KeyValuePair> Settings::DefaultValues() {
   return {{SettingsKey::DeltaSwipeDistance, 25.0f},
           {SettingsKey::TimeToStart, 2.0f},

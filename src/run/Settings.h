@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameData/SettingData.h"
@@ -51,6 +52,8 @@ class Settings : public lr::Component, public lr::DestroyingSingleton<Settings> 
   // "Collectibles/CollectibleTicket" (none if it is not registered yet).
   void Reset();
   static std::vector<KeyValuePair> DefaultValues();
+  // The key of that name ("MovementSpeed"), or none.
+  static std::optional<SettingsKey> KeyNamed(std::string_view name);
 
   // Set by the scene.
   bool shouldCreateTickets = false;

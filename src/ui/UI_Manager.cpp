@@ -61,6 +61,12 @@ void UI_Manager::SetNickNameInputField(std::string value) {
 
 lr::Animator* UI_Manager::animator() const { return GetComponent<lr::Animator>(); }
 
+std::optional<PanelName> UI_Manager::ShownPanel() const {
+  for (const StateTransformPair& pair : panels)
+    if (pair.panel && pair.panel->ActiveInHierarchy()) return pair.name;
+  return std::nullopt;
+}
+
 void UI_Manager::ActivatePanel(PanelName name) {
   const StateTransformPair* wanted = nullptr;
   for (const auto& pair : panels)

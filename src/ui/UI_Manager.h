@@ -65,6 +65,8 @@ class UI_Manager : public lr::Component, public lr::DestroyingSingleton<UI_Manag
 
   // Panels.
   void ActivatePanel(PanelName name);
+  // The first panel of the list that is shown, or none.
+  std::optional<PanelName> ShownPanel() const;
   void DeactivateAllPanels();
   void AndroidLogInScenario();
   void AppleLogInScenario();
