@@ -364,6 +364,7 @@ void Engine::SyncLater(GameObject& object) { constructed.emplace_back(&object); 
 
 void Engine::MarkForDestruction(GameObject& object) {
   if (object.destroying) return;
+  ++structureVersion;
   // The whole subtree stops taking part in the frame now; the notifications come at the end of it.
   // Their routines end now too: a routine must not resume in the rest of the frame.
   std::function<void(GameObject&)> mark = [&](GameObject& o) {
@@ -377,6 +378,7 @@ void Engine::MarkForDestruction(GameObject& object) {
 
 void Engine::MarkForDestruction(Component& component) {
   if (component.destroying) return;
+  ++structureVersion;
   component.destroying = true;
   component.StopAllRoutines();
   pendingComponents.push_back(&component);
@@ -442,15 +444,12 @@ void Engine::DestroyNow(Component& component) {
 }
 
 void Engine::RegisterComponent(Component& component) {
+  ++structureVersion;
   component.sequence = nextSequence++;
-  auto pos = std::upper_bound(ordered.begin(), ordered.end(), &component, [](const Component* a, const Component* b) {
-    return a->executionOrder != b->executionOrder ? a->executionOrder < b->executionOrder : a->sequence < b->sequence;
-  });
-  ordered.insert(pos, &component);
 }
 
 void Engine::UnregisterComponent(Component& component) {
-  std::erase(ordered, &component);
+  ++structureVersion;
   const bool wasStarting = EraseInOrder(starting, &component);
   const bool wasStepping = EraseInOrder(stepping, &component);
   if (wasStarting || wasStepping) ++listChanges;

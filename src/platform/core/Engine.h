@@ -106,6 +106,12 @@ class Engine {
   // Runs a builder with the life-cycle held back, then delivers creation and enable steps to what it made.
   void Construct(const std::function<void()>& build);
 
+  // Counts changes to which components objects have and to the parent tree (a component attached, marked
+  // for destruction or gone; an object marked or moved to another parent). What is derived from the tree's
+  // make-up may be kept while it stays the same.
+  std::uint64_t StructureVersion() const { return structureVersion; }
+  void NoteStructureChanged() { ++structureVersion; }
+
   const std::shared_ptr<MainThreadQueue>& Queue() const { return queue; }
   Random RandomFor(std::string_view purpose) const { return Random::ForPurpose(options.Seed, purpose); }
   // Completes on the main thread after the given real time, whatever the time scale.
@@ -218,16 +224,16 @@ class Engine {
   std::vector<Template> templates;
 
   std::uint64_t nextSequence = 1;
-  std::vector<Component*> ordered;  // by execution order, then creation
-  // Two parts of `ordered`, in its order, so that a frame need not visit the many components of hidden
-  // (pooled) objects: those created and not yet started, and those started on a shown object. Each holds
-  // at least the components its step can reach (the step still makes its own test). A step walks the list
-  // as it is at each turn, so a component that joins ahead of the walk (its object shown by an earlier
-  // component) still has its turn, as in a walk over all components; those attached during the step wait
-  // for the next frame either way.
+  // Two lists of components by execution order, then creation, so that a frame need not visit the many
+  // components of hidden (pooled) objects: those created and not yet started, and those started on a
+  // shown object. Each holds at least the components its step can reach (the step still makes its own
+  // test). A step walks the list as it is at each turn, so a component that joins ahead of the walk (its
+  // object shown by an earlier component) still has its turn, as in a walk over all components; those
+  // attached during the step wait for the next frame either way.
   std::vector<Component*> starting;
   std::vector<Component*> stepping;
   std::uint64_t listChanges = 0;
+  std::uint64_t structureVersion = 0;
   std::vector<GameObject*> pendingObjects;
   std::vector<Component*> pendingComponents;
   int constructionDepth = 0;

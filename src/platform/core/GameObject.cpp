@@ -14,7 +14,10 @@ GameObject::~GameObject() {
   // However the object goes (destroyed, or freed with its scene), the engine must not keep naming it.
   engine.Forget(*this);
   transform.DetachFromParent();
-  for (Transform* child : transform.children) child->parent = nullptr;
+  for (Transform* child : transform.children) {
+    child->parent = nullptr;
+    child->Moved();
+  }
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
@@ -79,6 +82,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::OnParentChanged() {
+  engine.NoteStructureChanged();
   if (const Transform* p = transform.Parent(); p && p->Owner().scene != scene) MoveToScene(*p->Owner().scene);
   RefreshShown();
 }

@@ -1,4 +1,5 @@
-// The transform tree: world values are composed from the parents on every read.
+// The transform tree. World values are composed from the parents when first read after a change above or
+// at a transform, and kept until the next one; they are the same, bit for bit, as composing at every read.
 #include "platform/core/Transform.h"
 
 #include <algorithm>
@@ -8,22 +9,40 @@
 
 namespace lr {
 
+void Transform::Moved() {
+  if (stale) return;
+  stale = true;
+  for (Transform* child : children) child->Moved();
+}
+
+void Transform::Compose() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                          glm::scale(glm::mat4(1.0f), localScale);
+  world = parent ? parent->LocalToWorld() * local : local;
+  worldRotation = parent ? parent->Rotation() * localRotation : localRotation;
+  stale = false;
+}
+
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                    glm::scale(glm::mat4(1.0f), localScale);
-  return parent ? parent->LocalToWorld() * local : local;
+  if (stale) Compose();
+  return world;
 }
 
 Vec3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(Vec3 world) {
-  localPosition = parent ? parent->InverseTransformPoint(world) : world;
+void Transform::SetPosition(Vec3 worldPosition) {
+  localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+  Moved();
 }
 
-Quat Transform::Rotation() const { return parent ? parent->Rotation() * localRotation : localRotation; }
+Quat Transform::Rotation() const {
+  if (stale) Compose();
+  return worldRotation;
+}
 
-void Transform::SetRotation(Quat world) {
-  localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+void Transform::SetRotation(Quat worldValue) {
+  localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * worldValue : worldValue);
+  Moved();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1.0f)); }
@@ -40,6 +59,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   DetachFromParent();
   parent = newParent;
   if (parent) parent->children.push_back(this);
+  Moved();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -52,6 +72,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent = nullptr;
+  Moved();
 }
 
 Transform* Transform::Find(std::string_view path) const {

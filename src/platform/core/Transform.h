@@ -20,13 +20,25 @@ class Transform {
   GameObject& Owner() const { return owner; }
 
   Vec3 LocalPosition() const { return localPosition; }
-  void SetLocalPosition(Vec3 value) { localPosition = value; }
+  void SetLocalPosition(Vec3 value) {
+    localPosition = value;
+    Moved();
+  }
   Quat LocalRotation() const { return localRotation; }
-  void SetLocalRotation(Quat value) { localRotation = glm::normalize(value); }
+  void SetLocalRotation(Quat value) {
+    localRotation = glm::normalize(value);
+    Moved();
+  }
   Vec3 LocalEulerAngles() const { return EulerFromQuat(localRotation); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation = QuatFromEuler(degrees);
+    Moved();
+  }
   Vec3 LocalScale() const { return localScale; }
-  void SetLocalScale(Vec3 value) { localScale = value; }
+  void SetLocalScale(Vec3 value) {
+    localScale = value;
+    Moved();
+  }
 
   Vec3 Position() const;
   void SetPosition(Vec3 world);
@@ -59,6 +71,10 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // The world values of this transform and of everything below it are to be composed again. A stale
+  // transform's descendants are all stale, so the walk stops at one that already is.
+  void Moved();
+  void Compose() const;
 
   GameObject& owner;
   Vec3 localPosition{0.0f};
@@ -66,6 +82,10 @@ class Transform {
   Vec3 localScale{1.0f};
   Transform* parent = nullptr;
   std::vector<Transform*> children;
+  // World values as last composed from the parents; valid while !stale.
+  mutable bool stale = true;
+  mutable glm::mat4 world{1.0f};
+  mutable Quat worldRotation = IdentityRotation();
 };
 
 }  // namespace lr

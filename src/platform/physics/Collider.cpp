@@ -23,9 +23,13 @@ void Collider::OnDestroy() {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  for (const Transform* t = &GetTransform(); t; t = t->Parent())
-    if (Rigidbody* body = t->Owner().GetComponent<Rigidbody>()) return body;
-  return nullptr;
+  // Read for every collider at every physics step; the search only changes with the tree's make-up.
+  const std::uint64_t version = GetGameObject().GetEngine().StructureVersion();
+  if (attachedAt == version) return attached;
+  attached = nullptr;
+  for (const Transform* t = &GetTransform(); t && !attached; t = t->Parent()) attached = t->Owner().GetComponent<Rigidbody>();
+  attachedAt = version;
+  return attached;
 }
 
 Bounds Collider::WorldBounds() const {

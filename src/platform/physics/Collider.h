@@ -57,6 +57,9 @@ class Collider : public Component {
   PhysicsWorld* world = nullptr;
   std::uint64_t physicsId = 0;
   bool isTrigger = false;
+  // The attached body as found at the engine's structure version attachedAt.
+  mutable Rigidbody* attached = nullptr;
+  mutable std::uint64_t attachedAt = ~std::uint64_t{0};
 };
 
 }  // namespace lr

@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeOverlap.h"
 
 namespace lr {
 
@@ -118,22 +117,34 @@ int Depth(const Transform& t) {
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
 
-// Bit for bit: a pair measured again with the same shapes at the same places gives the same answer.
-bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
-bool Same(const btTransform& a, const btTransform& b) {
-  return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
-         Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
+// A query object's shape where it stands, for the closed-form overlap test: boxes and capsules are the
+// only shapes colliders build.
+OrientedBox BoxOf(const btCollisionObject& object) {
+  const btTransform& pose = object.getWorldTransform();
+  const auto& shape = static_cast<const btBoxShape&>(*object.getCollisionShape());
+  OrientedBox box;
+  box.Centre = FromBt(pose.getOrigin());
+  for (int i = 0; i < 3; ++i) box.Axes[static_cast<std::size_t>(i)] = FromBt(pose.getBasis().getColumn(i));
+  box.HalfExtents = FromBt(shape.getHalfExtentsWithMargin());
+  return box;
 }
 
-struct Overlap : btCollisionWorld::ContactResultCallback {
-  bool Penetrating = false;
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    // Touching faces don't count: only shapes that share volume overlap.
-    if (point.getDistance() < 0) Penetrating = true;
-    return 0;
-  }
-};
+CapsuleVolume CapsuleOf(const btCollisionObject& object) {
+  const btTransform& pose = object.getWorldTransform();
+  const auto& shape = static_cast<const btCapsuleShape&>(*object.getCollisionShape());
+  const btVector3 half = pose.getBasis().getColumn(shape.getUpAxis()) * shape.getHalfHeight();
+  return {FromBt(pose.getOrigin() - half), FromBt(pose.getOrigin() + half), shape.getRadius()};
+}
+
+bool IsBox(const btCollisionObject& object) { return object.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE; }
+
+// Whether the two share volume; touching faces don't count.
+bool Penetrating(const btCollisionObject& a, const btCollisionObject& b) {
+  if (IsBox(a) && IsBox(b)) return Overlap(BoxOf(a), BoxOf(b));
+  if (IsBox(a)) return Overlap(CapsuleOf(b), BoxOf(a));
+  if (IsBox(b)) return Overlap(CapsuleOf(a), BoxOf(b));
+  return Overlap(CapsuleOf(a), CapsuleOf(b));
+}
 
 }  // namespace
 
@@ -207,18 +218,8 @@ struct PhysicsWorld::Impl {
   std::map<std::uint64_t, BodyEntry> bodies;
   std::map<std::uint64_t, JointEntry> joints;
   // Overlapping pairs with a trigger in them, as of the last step: (lower id, higher id).
-  std::set<std::pair<std::uint64_t, std::uint64_t>> overlaps;
-
-  // The last exact test of each pair the broadphase still holds, keyed by the ids in the order they were
-  // tested. Most pairs (a pickup resting on its block) keep their shapes and places for many steps, and
-  // the exact test is the dearest part of a step; a pair whose inputs are bit for bit the same is not
-  // tested again. The shapes are held so that their addresses cannot be reused by new ones.
-  struct Measured {
-    std::shared_ptr<btCollisionShape> ShapeA, ShapeB;
-    btTransform PoseA, PoseB;
-    bool Penetrating = false;
-  };
-  std::map<std::pair<std::uint64_t, std::uint64_t>, Measured> measured, measuring;
+  // Sorted and without repeats.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> overlaps;
 
   ~Impl() {
     for (auto& [id, j] : joints) RemoveConstraint(j);
@@ -550,7 +551,7 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  std::set<std::pair<std::uint64_t, std::uint64_t>> MeasureOverlaps() {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> MeasureOverlaps() {
     for (auto& [id, c] : colliders) {
       if (!c.TakingPart) {
         if (c.InQuery) {
@@ -580,7 +581,7 @@ struct PhysicsWorld::Impl {
     query.updateAabbs();
     query.computeOverlappingPairs();
 
-    std::set<std::pair<std::uint64_t, std::uint64_t>> found;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> found;
     btBroadphasePairArray& pairs = query.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
       const btBroadphasePair& pair = pairs[i];
@@ -595,25 +596,10 @@ struct PhysicsWorld::Impl {
       if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
                                 pair.m_pProxy1->m_aabbMax))
         continue;
-      const std::pair<std::uint64_t, std::uint64_t> key{a->Id, b->Id};
-      const btTransform& poseA = objectA->getWorldTransform();
-      const btTransform& poseB = objectB->getWorldTransform();
-      bool penetrating = false;
-      if (auto last = measured.find(key); last != measured.end() && last->second.ShapeA == a->Shape &&
-                                          last->second.ShapeB == b->Shape && Same(last->second.PoseA, poseA) &&
-                                          Same(last->second.PoseB, poseB)) {
-        penetrating = last->second.Penetrating;
-        measuring.emplace(key, std::move(last->second));
-      } else {
-        Overlap result;
-        query.contactPairTest(objectA, objectB, result);
-        penetrating = result.Penetrating;
-        measuring.emplace(key, Measured{a->Shape, b->Shape, poseA, poseB, penetrating});
-      }
-      if (penetrating) found.emplace(std::min(a->Id, b->Id), std::max(a->Id, b->Id));
+      if (Penetrating(*objectA, *objectB)) found.emplace_back(std::min(a->Id, b->Id), std::max(a->Id, b->Id));
     }
-    measured.swap(measuring);
-    measuring.clear();
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
   }
 };
