@@ -46,9 +46,11 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The three per-frame steps. These bodies tell the engine that the class has no such step, so it stops
+  // visiting the component for it: an override must not call them.
+  virtual void OnPhysicsStep() { stepsNotTaken |= kPhysicsStepBit; }
+  virtual void OnUpdate() { stepsNotTaken |= kUpdateBit; }
+  virtual void OnLateUpdate() { stepsNotTaken |= kLateUpdateBit; }
   virtual void OnTriggerEntered(Collider& /*other*/) {}
   virtual void OnTriggerLeft(Collider& /*other*/) {}
   virtual void OnDisable() {}
@@ -68,6 +70,8 @@ class Component : public Object {
   bool enableNotified = false;
   bool started = false;
   bool destroying = false;
+  static constexpr std::uint8_t kPhysicsStepBit = 1, kUpdateBit = 2, kLateUpdateBit = 4;
+  std::uint8_t stepsNotTaken = 0;  // the per-frame steps its class leaves out, as found by running them
   std::uint64_t indexedKinds = 0;  // the kinds of its engine's component index it is of, one bit each
   std::vector<std::shared_ptr<RoutineState>> routines;
 };

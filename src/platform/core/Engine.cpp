@@ -90,10 +90,10 @@ void Engine::Frame(float unscaledDelta) {
   queue->Drain();
   RunPhysicsSteps();
   RunStarts();
-  RunComponentStep(&Component::OnUpdate);
+  RunComponentStep(kUpdateStep);
   ResumeRoutines();
   RunSystems(FramePhase::Tweens, deltaTime);
-  RunComponentStep(&Component::OnLateUpdate);
+  RunComponentStep(kLateUpdateStep);
   RunSystems(FramePhase::AfterLateUpdate, deltaTime);
   RunSystems(FramePhase::Render, unscaledDeltaTime);
   EndOfFrame();
@@ -143,9 +143,7 @@ void Engine::RunPhysicsSteps() {
     physicsAccumulator -= step;
     ++steps;
     inPhysicsStep = true;
-    VisitInOrder(stepping, [](Component* c) {
-      if (c->started && c->IsActiveAndEnabled()) Guarded([c] { c->OnPhysicsStep(); });
-    });
+    RunComponentStep(kPhysicsStep);
     RunSystems(FramePhase::PhysicsSimulation, options.FixedDeltaTime);
     inPhysicsStep = false;
   }
@@ -153,6 +151,10 @@ void Engine::RunPhysicsSteps() {
   if (physicsAccumulator >= step) physicsAccumulator = std::fmod(physicsAccumulator, step);
   physicsStepsLastFrame = steps;
 }
+
+const Engine::FrameStep Engine::kPhysicsStep{0, Component::kPhysicsStepBit, &Component::OnPhysicsStep};
+const Engine::FrameStep Engine::kUpdateStep{1, Component::kUpdateBit, &Component::OnUpdate};
+const Engine::FrameStep Engine::kLateUpdateStep{2, Component::kLateUpdateBit, &Component::OnLateUpdate};
 
 bool Engine::RunsBefore(const Component* a, const Component* b) {
   return a->executionOrder != b->executionOrder ? a->executionOrder < b->executionOrder : a->sequence < b->sequence;
@@ -195,29 +197,52 @@ void Engine::RunStarts() {
     if (c->started || !c->created || !c->IsActiveAndEnabled()) return;
     c->started = true;
     EraseInOrder(starting, c);
-    InsertInOrder(stepping, c);
+    JoinSteps(c);
     ++listChanges;
     Guarded([c] { c->OnStart(); });
   });
 }
 
-void Engine::RunComponentStep(void (Component::*step)()) {
-  VisitInOrder(stepping, [step](Component* c) {
-    if (c->started && c->IsActiveAndEnabled()) Guarded([c, step] { (c->*step)(); });
+void Engine::RunComponentStep(const FrameStep& step) {
+  std::vector<Component*>& list = stepping[step.List];
+  VisitInOrder(list, [&](Component* c) {
+    if (!c->started || !c->IsActiveAndEnabled()) return;
+    Guarded([c, &step] { (c->*step.Run)(); });
+    // The class's default body ran: it has no such step.
+    if ((c->stepsNotTaken & step.Bit) && EraseInOrder(list, c)) ++listChanges;
   });
 }
 
+void Engine::JoinSteps(Component* c) {
+  for (const FrameStep& step : {kPhysicsStep, kUpdateStep, kLateUpdateStep})
+    if (!(c->stepsNotTaken & step.Bit)) InsertInOrder(stepping[step.List], c);
+}
+
+bool Engine::LeaveSteps(Component* c) {
+  bool left = false;
+  for (auto& list : stepping) left = EraseInOrder(list, c) || left;
+  return left;
+}
+
 void Engine::NoteCreated(Component& component) {
-  if (component.started) return;
+  if (component.started || !component.owner->shown) return;
   InsertInOrder(starting, &component);
   ++listChanges;
 }
 
+// A component on a hidden object can neither start nor step, so it waits in neither list: a pooled copy
+// made (and so created) and then hidden costs the frames nothing until it is shown again.
 void Engine::NoteShown(GameObject& object) {
   for (const auto& c : object.components) {
-    if (!c->started) continue;
-    if (object.shown) InsertInOrder(stepping, c.get());
-    else EraseInOrder(stepping, c.get());
+    if (!c->created) continue;
+    if (!c->started) {
+      if (object.shown) InsertInOrder(starting, c.get());
+      else EraseInOrder(starting, c.get());
+    } else if (object.shown) {
+      JoinSteps(c.get());
+    } else {
+      LeaveSteps(c.get());
+    }
     ++listChanges;
   }
 }
@@ -451,7 +476,7 @@ void Engine::RegisterComponent(Component& component) {
 void Engine::UnregisterComponent(Component& component) {
   ++structureVersion;
   const bool wasStarting = EraseInOrder(starting, &component);
-  const bool wasStepping = EraseInOrder(stepping, &component);
+  const bool wasStepping = LeaveSteps(&component);
   if (wasStarting || wasStepping) ++listChanges;
 }
 

@@ -3,6 +3,7 @@
 // Main thread only, except the queue and the timers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -176,7 +177,16 @@ class Engine {
   void RunSystems(FramePhase phase, float dt);
   void RunPhysicsSteps();
   void RunStarts();
-  void RunComponentStep(void (Component::*step)());
+  // One of the per-frame steps: its list in `stepping`, the bit its default body sets, the step itself.
+  struct FrameStep {
+    std::size_t List;
+    std::uint8_t Bit;
+    void (Component::*Run)();
+  };
+  static const FrameStep kPhysicsStep, kUpdateStep, kLateUpdateStep;
+  void RunComponentStep(const FrameStep& step);
+  void JoinSteps(Component* component);
+  bool LeaveSteps(Component* component);
   void ResumeRoutines();
   void EndOfFrame();
   void ProcessSceneLoads();
@@ -225,13 +235,15 @@ class Engine {
 
   std::uint64_t nextSequence = 1;
   // Two lists of components by execution order, then creation, so that a frame need not visit the many
-  // components of hidden (pooled) objects: those created and not yet started, and those started on a
-  // shown object. Each holds at least the components its step can reach (the step still makes its own
+  // components of hidden (pooled) objects: those on a shown object created and not yet started, and those
+  // on a shown object started. Each holds at least the components its step can reach (the step still makes its own
   // test). A step walks the list as it is at each turn, so a component that joins ahead of the walk (its
   // object shown by an earlier component) still has its turn, as in a walk over all components; those
   // attached during the step wait for the next frame either way.
+  // `stepping` is kept per step (physics step, update, late update), each list leaving out the components
+  // whose class has no such step.
   std::vector<Component*> starting;
-  std::vector<Component*> stepping;
+  std::array<std::vector<Component*>, 3> stepping;
   std::uint64_t listChanges = 0;
   std::uint64_t structureVersion = 0;
   std::vector<GameObject*> pendingObjects;
