@@ -16,6 +16,22 @@ void Gather(const GameObject& object, std::vector<Component*>& out) {
 
 }  // namespace
 
+void ComponentIndex::DenseSet::Insert(Component* c) {
+  if (Slot.emplace(c, Items.size()).second) Items.push_back(c);
+}
+
+void ComponentIndex::DenseSet::Erase(Component* c) {
+  const auto it = Slot.find(c);
+  if (it == Slot.end()) return;
+  const std::size_t slot = it->second;
+  Slot.erase(it);
+  if (slot + 1 != Items.size()) {
+    Items[slot] = Items.back();
+    Slot[Items[slot]] = slot;
+  }
+  Items.pop_back();
+}
+
 ComponentIndex& ComponentIndex::Of(Engine& engine) {
   return *engine.Service<ComponentIndex>([&] { return std::make_shared<ComponentIndex>(engine); });
 }
@@ -36,7 +52,7 @@ ComponentIndex::Kind& ComponentIndex::KindFor(std::type_index type, bool (*is)(c
 void ComponentIndex::Join(Kind& kind, Component& component) {
   kind.Members.emplace_back(&component);
   component.indexedKinds |= kind.Bit;
-  if (component.GetGameObject().ActiveInHierarchy()) kind.Shown.insert(&component);
+  if (component.GetGameObject().ActiveInHierarchy()) kind.Shown.Insert(&component);
 }
 
 void ComponentIndex::Attached(Component& component) {
@@ -50,8 +66,8 @@ void ComponentIndex::ShownChanged(const GameObject& object) {
     if (!c->indexedKinds) continue;
     for (Kind& k : kinds) {
       if (!(c->indexedKinds & k.Bit)) continue;
-      if (shown) k.Shown.insert(c.get());
-      else k.Shown.erase(c.get());
+      if (shown) k.Shown.Insert(c.get());
+      else k.Shown.Erase(c.get());
     }
   }
 }
@@ -59,7 +75,7 @@ void ComponentIndex::ShownChanged(const GameObject& object) {
 void ComponentIndex::Detached(Component& component) {
   if (!component.indexedKinds) return;
   for (Kind& k : kinds)
-    if (component.indexedKinds & k.Bit) k.Shown.erase(&component);
+    if (component.indexedKinds & k.Bit) k.Shown.Erase(&component);
   component.indexedKinds = 0;
 }
 

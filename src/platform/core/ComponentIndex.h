@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 #include <typeindex>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -40,7 +40,7 @@ class ComponentIndex {
   // The same for those on shown objects only (still to be tested for IsActiveAndEnabled).
   template <class T, class F>
   void ForEachShown(F&& visit) {
-    for (Component* c : KindFor<T>().Shown) visit(*static_cast<T*>(c));
+    for (Component* c : KindFor<T>().Shown.Items) visit(*static_cast<T*>(c));
   }
   // visit must not attach or destroy components, nor show or hide objects.
 
@@ -50,12 +50,19 @@ class ComponentIndex {
   void Detached(Component& component);
 
  private:
+  // A set read far more often than changed: its members side by side for the visits, and where each is.
+  struct DenseSet {
+    std::vector<Component*> Items;
+    std::unordered_map<Component*, std::size_t> Slot;
+    void Insert(Component* c);
+    void Erase(Component* c);
+  };
   struct Kind {
     std::type_index Type;
     std::function<bool(const Component&)> Is;
     std::uint64_t Bit = 0;
     std::vector<Ref<Component>> Members;
-    std::unordered_set<Component*> Shown;
+    DenseSet Shown;
   };
   template <class T>
   Kind& KindFor() {

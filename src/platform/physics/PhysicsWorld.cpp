@@ -117,6 +117,15 @@ int Depth(const Transform& t) {
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter;
 
+// Bit for bit: an unchanged pose reads back the same.
+bool Same(const btVector3& a, const btVector3& b) {
+  return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
+bool Same(const btTransform& a, const btTransform& b) {
+  return Same(a.getOrigin(), b.getOrigin()) && Same(a.getBasis()[0], b.getBasis()[0]) &&
+         Same(a.getBasis()[1], b.getBasis()[1]) && Same(a.getBasis()[2], b.getBasis()[2]);
+}
+
 // A query object's shape where it stands, for the closed-form overlap test: boxes and capsules are the
 // only shapes colliders build.
 OrientedBox BoxOf(const btCollisionObject& object) {
@@ -569,16 +578,20 @@ struct PhysicsWorld::Impl {
         c.InQuery = false;
       }
       const Transform& t = c.Component->GetTransform();
-      c.Query->setWorldTransform(ToBt(Pose{t.TransformPoint(c.BuiltShape.Center), t.Rotation()}));
+      const btTransform pose = ToBt(Pose{t.TransformPoint(c.BuiltShape.Center), t.Rotation()});
       if (!c.InQuery) {
+        c.Query->setWorldTransform(pose);
         c.Query->setCollisionShape(c.Shape.get());
         query.addCollisionObject(c.Query.get(), c.Trigger ? kTriggerGroup : kSolidGroup,
                                  c.Trigger ? btBroadphaseProxy::AllFilter : kTriggerGroup);
         c.InQuery = true;
         c.QueryAsTrigger = c.Trigger;
+      } else if (!Same(c.Query->getWorldTransform(), pose)) {
+        // Most colliders (the track's) stand still; only those that moved need their bounds again.
+        c.Query->setWorldTransform(pose);
+        query.updateSingleAabb(c.Query.get());
       }
     }
-    query.updateAabbs();
     query.computeOverlappingPairs();
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> found;

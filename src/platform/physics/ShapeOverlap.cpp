@@ -34,6 +34,8 @@ bool Overlap(const OrientedBox& a, const OrientedBox& b) {
     }
   const Vec3 d = b.Centre - a.Centre;
   const float t[3] = {glm::dot(d, a.Axes[0]), glm::dot(d, a.Axes[1]), glm::dot(d, a.Axes[2])};
+  // The usual pair (a long volume over small pieces of track): b's centre inside a settles it.
+  if (std::abs(t[0]) < ea[0] && std::abs(t[1]) < ea[1] && std::abs(t[2]) < ea[2]) return true;
 
   for (int i = 0; i < 3; ++i)  // a's faces
     if (std::abs(t[i]) >= ea[i] + eb[0] * ar[i][0] + eb[1] * ar[i][1] + eb[2] * ar[i][2]) return false;
@@ -116,6 +118,8 @@ bool Overlap(const CapsuleVolume& a, const CapsuleVolume& b) {
 }
 
 bool Overlap(const CapsuleVolume& capsule, const OrientedBox& box) {
+  if (PointBoxDistance(capsule.A, box) < capsule.Radius || PointBoxDistance(capsule.B, box) < capsule.Radius)
+    return true;
   return SegmentBoxDistance(capsule.A, capsule.B, box) < capsule.Radius;
 }
 
