@@ -234,14 +234,13 @@ class Engine {
   std::vector<Template> templates;
 
   std::uint64_t nextSequence = 1;
-  // Two lists of components by execution order, then creation, so that a frame need not visit the many
-  // components of hidden (pooled) objects: those on a shown object created and not yet started, and those
-  // on a shown object started. Each holds at least the components its step can reach (the step still makes its own
-  // test). A step walks the list as it is at each turn, so a component that joins ahead of the walk (its
-  // object shown by an earlier component) still has its turn, as in a walk over all components; those
-  // attached during the step wait for the next frame either way.
-  // `stepping` is kept per step (physics step, update, late update), each list leaving out the components
-  // whose class has no such step.
+  // Lists of components by execution order, then creation, so that a frame need not visit the many
+  // components of hidden (pooled) objects: `starting` holds those on shown objects created and not yet
+  // started, `stepping` (one list per step: physics step, update, late update) those on shown objects
+  // started, less those whose class has no such step. Each holds at least the components its step can
+  // reach (the step still makes its own test). A step walks the list as it is at each turn, so a component
+  // that joins ahead of the walk (its object shown by an earlier component) still has its turn, as in a walk
+  // over all components; those attached during the step wait for the next frame either way.
   std::vector<Component*> starting;
   std::array<std::vector<Component*>, 3> stepping;
   std::uint64_t listChanges = 0;

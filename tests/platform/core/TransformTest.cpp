@@ -1,7 +1,9 @@
 // Transform composition, Euler angles and re-parenting; random draw ranges.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
+#include <string>
 
 #include "platform/core/Engine.h"
 
@@ -67,6 +69,71 @@ TEST(Transform, ReparentingUnderAHiddenParentHidesTheChild) {
   EXPECT_FALSE(o.ActiveInHierarchy());
   EXPECT_TRUE(o.ActiveSelf());
 }
+
+// World values are kept between reads: every way of moving a transform, or one above it, must show in the
+// next read of the leaf of a three-level chain that was read (and so kept) just before.
+struct KeptWorldCase {
+  const char* name;
+  void (*change)(Transform& top, Transform& middle, Transform& other);
+};
+
+// The leaf's world matrix composed from scratch, from the local values up the chain.
+glm::mat4 ComposedFromScratch(const Transform& t) {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                          glm::scale(glm::mat4(1.0f), t.LocalScale());
+  return t.Parent() ? ComposedFromScratch(*t.Parent()) * local : local;
+}
+
+const KeptWorldCase kKeptWorldCases[] = {
+    {"TopLocalPosition", [](Transform& top, Transform&, Transform&) { top.SetLocalPosition({4, 0, -2}); }},
+    {"TopLocalRotation", [](Transform& top, Transform&, Transform&) { top.SetLocalRotation(QuatFromEuler({0, 30, 0})); }},
+    {"TopEulerAngles", [](Transform& top, Transform&, Transform&) { top.SetLocalEulerAngles({10, 0, 5}); }},
+    {"TopScale", [](Transform& top, Transform&, Transform&) { top.SetLocalScale({2, 1, 3}); }},
+    {"MiddleWorldPosition", [](Transform&, Transform& middle, Transform&) { middle.SetPosition({-1, 7, 2}); }},
+    {"MiddleWorldRotation", [](Transform&, Transform& middle, Transform&) { middle.SetRotation(QuatFromEuler({0, 0, 45})); }},
+    {"MiddleToOtherKeepingWorld", [](Transform&, Transform& middle, Transform& other) { middle.SetParent(&other, true); }},
+    {"MiddleToOtherKeepingLocal", [](Transform&, Transform& middle, Transform& other) { middle.SetParent(&other, false); }},
+    {"TopUnderOtherKeepingLocal", [](Transform& top, Transform&, Transform& other) { top.SetParent(&other, false); }},
+    {"MiddleToRoot", [](Transform&, Transform& middle, Transform&) { middle.SetParent(nullptr, false); }},
+};
+
+void PrintTo(const KeptWorldCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptWorldValues : public ::testing::TestWithParam<KeptWorldCase> {};
+
+TEST_P(KeptWorldValues, FollowEveryChangeAtOrAboveTheTransform) {
+  Engine engine;
+  Transform& top = GameObject::Create("top").GetTransform();
+  Transform& middle = GameObject::Create("middle", &top).GetTransform();
+  Transform& leaf = GameObject::Create("leaf", &middle).GetTransform();
+  Transform& other = GameObject::Create("other").GetTransform();
+  top.SetPosition({1, 2, 3});
+  top.SetEulerAngles({0, 90, 0});
+  middle.SetLocalPosition({0, 0, 2});
+  middle.SetLocalScale({1, 2, 1});
+  leaf.SetLocalPosition({1, 0, 0});
+  leaf.SetLocalEulerAngles({0, 0, 30});
+  other.SetPosition({0, -5, 0});
+  other.SetEulerAngles({90, 0, 0});
+  (void)leaf.LocalToWorld();
+  (void)leaf.Rotation();
+  const glm::mat4 before = leaf.LocalToWorld();
+
+  GetParam().change(top, middle, other);
+
+  const glm::mat4 expected = ComposedFromScratch(leaf);
+  const glm::mat4 read = leaf.LocalToWorld();
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(read[c][r], expected[c][r], 1e-5f) << "column " << c << " row " << r;
+  EXPECT_NE(read, before) << "the case must move the leaf";
+  Quat expectedRotation = leaf.LocalRotation();
+  for (const Transform* p = leaf.Parent(); p; p = p->Parent()) expectedRotation = p->LocalRotation() * expectedRotation;
+  const Quat rotation = leaf.Rotation();
+  EXPECT_NEAR(std::abs(glm::dot(rotation, expectedRotation)), 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptWorldValues, ::testing::ValuesIn(kKeptWorldCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Random, IntegerDrawsExcludeTheUpperBoundAndFloatDrawsIncludeBothEnds) {
   Random r(7);

@@ -37,6 +37,32 @@ GameObject& MakeFloatingBox(const std::string& name, float mass, Vec3 position =
   return object;
 }
 
+// The attached body is looked up again whenever the tree's make-up changes, and only then.
+TEST(Rigidbody, AColliderFindsItsBodyAsBodiesAndParentsChange) {
+  Engine engine;
+  GameObject& holder = GameObject::Create("holder");
+  GameObject& part = GameObject::Create("part", &holder.GetTransform());
+  GameObject& elsewhere = GameObject::Create("elsewhere");
+  BoxCollider& box = AddBox(part, {1, 1, 1}, false);
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr);
+
+  Rigidbody& onHolder = holder.AddComponent<Rigidbody>();
+  EXPECT_EQ(box.AttachedRigidbody(), &onHolder) << "a body added on a parent";
+  Rigidbody& onPart = part.AddComponent<Rigidbody>();
+  EXPECT_EQ(box.AttachedRigidbody(), &onPart) << "the nearest body wins";
+  Destroy(onPart);
+  EXPECT_EQ(box.AttachedRigidbody(), &onHolder) << "a body marked for destruction no longer counts";
+  engine.RunFrames(1, kStep);
+  EXPECT_EQ(box.AttachedRigidbody(), &onHolder);
+  part.GetTransform().SetParent(&elsewhere.GetTransform());
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr) << "moved away from the body";
+  part.GetTransform().SetParent(&holder.GetTransform());
+  EXPECT_EQ(box.AttachedRigidbody(), &onHolder) << "moved back under it";
+  Destroy(onHolder);
+  engine.RunFrames(1, kStep);
+  EXPECT_EQ(box.AttachedRigidbody(), nullptr) << "the last body freed";
+}
+
 struct ForceCase {
   const char* Name;
   float Mass;
