@@ -16,6 +16,7 @@ Collider::~Collider() {
 
 void Collider::OnEnable() {
   if (!world) PhysicsWorld::Of(GetGameObject().GetEngine()).Add(*this);
+  else world->Wake(*this);
 }
 
 void Collider::OnDestroy() {

@@ -224,6 +224,15 @@ struct PhysicsWorld::Impl {
   btCollisionWorld query{&queryDispatcher, &queryBroadphase, &configuration};
 
   std::map<std::uint64_t, ColliderEntry> colliders;
+  // The colliders a step looks at, by id: those woken since they last left, and those taking part. A hidden
+  // collider (a pooled block's) leaves at the first step that finds it out, so the steps cost what the
+  // shown colliders cost, however many copies a long run has been through.
+  std::vector<ColliderEntry*> awake;
+  void WakeEntry(ColliderEntry& entry) {
+    const auto at = std::lower_bound(awake.begin(), awake.end(), entry.Id,
+                                     [](const ColliderEntry* e, std::uint64_t id) { return e->Id < id; });
+    if (at == awake.end() || *at != &entry) awake.insert(at, &entry);
+  }
   std::map<std::uint64_t, BodyEntry> bodies;
   std::map<std::uint64_t, JointEntry> joints;
   // Overlapping pairs with a trigger in them, as of the last step: (lower id, higher id).
@@ -264,7 +273,9 @@ struct PhysicsWorld::Impl {
       b.TakingPart = b.Component->IsActiveAndEnabled();
       b.Gathered.clear();
     }
-    for (auto& [id, c] : colliders) {
+    for (ColliderEntry* entry : awake) {
+      ColliderEntry& c = *entry;
+      const std::uint64_t id = c.Id;
       Collider& component = *c.Component;
       c.TakingPart = component.IsActiveAndEnabled();
       c.Body = nullptr;
@@ -467,7 +478,8 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncFixed() {
-    for (auto& [id, c] : colliders) {
+    for (ColliderEntry* entry : awake) {
+      ColliderEntry& c = *entry;
       const bool wanted = c.TakingPart && !c.Trigger && !c.Body;
       if (!wanted) {
         if (c.InSimulation) {
@@ -561,7 +573,8 @@ struct PhysicsWorld::Impl {
   }
 
   std::vector<std::pair<std::uint64_t, std::uint64_t>> MeasureOverlaps() {
-    for (auto& [id, c] : colliders) {
+    for (ColliderEntry* entry : awake) {
+      ColliderEntry& c = *entry;
       if (!c.TakingPart) {
         if (c.InQuery) {
           query.removeCollisionObject(c.Query.get());
@@ -613,6 +626,8 @@ struct PhysicsWorld::Impl {
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
+    // Out of both library worlds by now, the colliders that took no part sleep until woken.
+    std::erase_if(awake, [](const ColliderEntry* c) { return !c->TakingPart; });
     return found;
   }
 };
@@ -669,6 +684,11 @@ void PhysicsWorld::Add(Collider& collider) {
   Impl::ColliderEntry& entry = impl->colliders[id];
   entry.Component = &collider;
   entry.Id = id;
+  impl->WakeEntry(entry);
+}
+
+void PhysicsWorld::Wake(Collider& collider) {
+  if (auto it = impl->colliders.find(collider.physicsId); it != impl->colliders.end()) impl->WakeEntry(it->second);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -693,6 +713,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     ended.emplace_back(first, second);
     p = impl->overlaps.erase(p);
   }
+  std::erase(impl->awake, &entry);
   impl->colliders.erase(it);
   for (auto& [first, second] : ended)
     if (first && second) TellBoth(*first, *second, false);

@@ -41,6 +41,8 @@ class PhysicsWorld {
   void Step(float dt);
 
   void Add(Collider& collider);
+  // A collider known to the world is active and enabled again: it takes part from the next step.
+  void Wake(Collider& collider);
   void Remove(Collider& collider);
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
