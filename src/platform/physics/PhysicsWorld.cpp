@@ -492,13 +492,20 @@ struct PhysicsWorld::Impl {
         c.Fixed = std::make_unique<btCollisionObject>();
         c.Fixed->setUserPointer(&c);
         c.Fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Asleep, as the library keeps its own static bodies: the step then refreshes the bounds of moving
+        // bodies only, and a fixed collider that was moved gets its bounds here.
+        c.Fixed->setActivationState(ISLAND_SLEEPING);
       }
-      c.Fixed->setWorldTransform(ToBt(c.WorldPose));
+      const btTransform pose = ToBt(c.WorldPose);
       if (!c.InSimulation) {
+        c.Fixed->setWorldTransform(pose);
         c.Fixed->setCollisionShape(c.Shape.get());
         simulation.addCollisionObject(c.Fixed.get(), btBroadphaseProxy::StaticFilter,
                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         c.InSimulation = true;
+      } else if (!Same(c.Fixed->getWorldTransform(), pose)) {
+        c.Fixed->setWorldTransform(pose);
+        simulation.updateSingleAabb(c.Fixed.get());
       }
     }
   }
@@ -658,6 +665,8 @@ void TellBoth(Collider& first, Collider& second, bool entered) {
 PhysicsWorld::PhysicsWorld(Engine& owner) : engine(owner), impl(std::make_unique<Impl>()) {
   // Chains of jointed bodies (a ragdoll) come apart at the joints on impact with the default 10 iterations.
   impl->simulation.getSolverInfo().m_numIterations = 20;
+  // Fixed colliders sleep and get their bounds when moved; see SyncFixed.
+  impl->simulation.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
