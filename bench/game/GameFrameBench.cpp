@@ -81,6 +81,10 @@ struct Game {
   }
 };
 
+// One measured frame; a function of its own so that an instruction count can be limited to these frames
+// (bench/game/frame-instructions).
+__attribute__((noinline)) void MeasuredFrame(Game& game) { game.host.Frame(); }
+
 double Percentile(std::vector<double>& values, int percent) {
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, values.size() * static_cast<std::size_t>(percent) / 100)];
@@ -108,7 +112,7 @@ void BM_MainRunningFrame(benchmark::State& state) {
       state.ResumeTiming();
     }
     const auto start = std::chrono::steady_clock::now();
-    game.host.Frame();
+    MeasuredFrame(game);
     const double frame = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     micros[current].push_back(frame);
     blockFrames.push_back(frame);
@@ -144,5 +148,25 @@ void BM_MainRunningFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MainRunningFrame)->Iterations(2 * kRounds * kFramesPerBlock)->Unit(benchmark::kMicrosecond);
+
+// One distance alone, three blocks of frames from fresh loads: the run that bench/game/frame-instructions
+// counts instructions and simulated cache misses of, which no drift of the machine's speed disturbs.
+void BM_MainRunningFrameAt(benchmark::State& state) {
+  Game game;
+  int framesLeft = 0;
+  for (auto _ : state) {
+    if (framesLeft == 0) {
+      state.PauseTiming();
+      game.StartRunAt(static_cast<float>(state.range(0)));
+      framesLeft = kFramesPerBlock;
+      state.ResumeTiming();
+    }
+    MeasuredFrame(game);
+    --framesLeft;
+  }
+  if (RunManager::Instance()->State() != RunState::Running) state.SkipWithError("the run ended while measured");
+}
+
+BENCHMARK(BM_MainRunningFrameAt)->Arg(0)->Arg(1000000)->Iterations(3 * kFramesPerBlock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
