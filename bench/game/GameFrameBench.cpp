@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "RunningGame.h"
 #include "content/MainScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -37,24 +38,13 @@ constexpr int kFramesPerBlock = 500;
 constexpr int kWarmUpFrames = 600;
 
 struct Game {
-  lr::Engine engine{Options()};
+  lr::Engine engine{bench_game::GameEngineOptions()};
   lr::HeadlessHost host{engine, HostOptions()};
 
-  static lr::EngineOptions Options() {
-    lr::EngineOptions options;
-    options.TargetFrameRate = 120;
-    return options;
-  }
   static lr::HostOptions HostOptions() {
     lr::HostOptions options;
     options.Kind = lr::HostKind::Headless;
     return options;
-  }
-
-  template <class Done>
-  void FramesUntil(Done done, int maxFrames, const char* what) {
-    for (int i = 0; i < maxFrames && !done(); ++i) host.Frame();
-    if (!done()) throw std::runtime_error(what);
   }
 
   Game() {
@@ -69,11 +59,13 @@ struct Game {
   void StartRunAt(float distance) {
     const RunManager* previous = RunManager::Instance();
     engine.LoadSceneAsync("Main");
-    FramesUntil([previous] { return RunManager::Instance() != nullptr && RunManager::Instance() != previous; }, 20,
-                "no main scene");
+    bench_game::FramesUntil(
+        host, [previous] { return RunManager::Instance() != nullptr && RunManager::Instance() != previous; }, 20,
+        "no main scene");
     host.Frame();
     RunManager::Instance()->Play();
-    FramesUntil([] { return RunManager::Instance()->State() == RunState::Running; }, 4000, "the run did not start");
+    bench_game::FramesUntil(
+        host, [] { return RunManager::Instance()->State() == RunState::Running; }, 4000, "the run did not start");
     Player::Instance()->mainCollider->SetEnabled(false);
     RunManager::Instance()->SetPassedDistance(distance);
     for (int i = 0; i < kWarmUpFrames; ++i) host.Frame();

@@ -21,12 +21,6 @@ namespace bench_game {
 
 namespace {
 
-template <class Done>
-void FramesUntil(lr::Host& host, Done done, int maxFrames, const char* what) {
-  for (int i = 0; i < maxFrames && !done(); ++i) host.Frame();
-  if (!done()) throw std::runtime_error(what);
-}
-
 long long StatusKilobytes(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string name;

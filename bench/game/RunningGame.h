@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Engine.h"
@@ -14,6 +15,14 @@ namespace bench_game {
 
 // The engine the game gets from its own start-up: 120 frames a second.
 lr::EngineOptions GameEngineOptions();
+
+// Runs frames on the host until done() holds (tested before each frame); throws `what` when maxFrames
+// ran out first.
+template <class Done>
+void FramesUntil(lr::Host& host, Done done, int maxFrames, const char* what) {
+  for (int i = 0; i < maxFrames && !done(); ++i) host.Frame();
+  if (!done()) throw std::runtime_error(what);
+}
 
 // Builds the world on the engine, loads "Main", plays and runs frames on the host until the run has been
 // on for warmUpFrames; throws when a step does not happen.

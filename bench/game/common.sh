@@ -14,23 +14,32 @@ on_virtual_display() {
 server_pid=""
 stop_backend() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true; }
 
+# Starts lanerunner-server with the given configuration (a path from the repository) and waits until it
+# listens; sets server_pid, and backend_port to the port it reports.
+start_backend() {
+  local config=$1 log
+  log=$(mktemp)
+  (cd "$root" && exec "$build/backend/app/lanerunner-server" --config "$config") >"$log" 2>&1 &
+  server_pid=$!
+  backend_port=""
+  for _ in $(seq 1 100); do
+    backend_port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log")
+    [ -n "$backend_port" ] && return 0
+    kill -0 "$server_pid" 2>/dev/null || { cat "$log" >&2; server_pid=""; return 1; }
+    sleep 0.1
+  done
+  echo "the backend did not start in 10 s" >&2
+  return 1
+}
+
 ensure_backend() {
-  local url log
+  local url
   url=$(sed -n 's/^url = "\(.*\)"$/\1/p' "$root/.dev/game.toml" | head -n 1)
   if curl -sf --cacert "$root/.dev/ca.crt" "$url/healthz" >/dev/null 2>&1; then
     return 0
   fi
-  log=$(mktemp)
-  (cd "$root" && exec "$build/backend/app/lanerunner-server" --config .dev/server.toml) >"$log" 2>&1 &
-  server_pid=$!
   trap stop_backend EXIT
-  for _ in $(seq 1 100); do
-    grep -q "listening on" "$log" 2>/dev/null && return 0
-    kill -0 "$server_pid" 2>/dev/null || { cat "$log" >&2; server_pid=""; return 1; }
-    sleep 0.1
-  done
-  echo "the local backend did not start in 10 s" >&2
-  return 1
+  start_backend .dev/server.toml
 }
 
 # A data folder with a saved login: one headless start-up registers this folder's device, the next
