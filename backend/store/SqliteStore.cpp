@@ -71,18 +71,35 @@ constexpr std::array<const char*, kStoreSchemaVersion> kMigrations = {
 };
 
 constexpr int kBusyTimeoutMs = 5000;
-// WAL growth (in pages of 4 KiB, 16 MiB) after which a checkpoint is asked for, and the WAL size (256 MiB)
+// WAL growth (in pages of 4 KiB, 16 MiB) after which a checkpoint is asked for, and the WAL size (512 MiB)
 // at which the checkpointer makes our writers wait so that the WAL can start again from its beginning. That
-// wait includes fsyncs, so it is kept rare: under steady writes it comes every few tens of thousands of
-// updates. The WAL file keeps the largest size it reached until the store closes: cutting it back would cost
+// wait includes fsyncs, so it is kept rare: an update writes about 1.6 pages, so at 40,000 updates/s it
+// comes every two seconds. The WAL file keeps the largest size it reached until the store closes: cutting it back would cost
 // the writer that restarts it a slow truncate, and rewriting allocated blocks is cheaper than extending.
 constexpr int kCheckpointPages = 4000;
-constexpr int kForceCheckpointPages = 65536;
-// Reads map the file instead of copying pages into each connection's cache; the OS page cache is shared.
-constexpr const char* kMmapPragma = "PRAGMA mmap_size=1073741824";
-// The checkpointer waits this long for readers in other processes before it gives up a restart (and tries
-// again at the next step), since our writers are held back meanwhile.
-constexpr int kRestartBusyTimeoutMs = 200;
+constexpr int kForceCheckpointPages = 131072;
+// No memory map of the file: a connection that starts reading after another connection's commit unmaps
+// all of it and maps it again, and every unmap stops all threads of the process to flush their TLBs. Under
+// steady updates that happened at every lookup and held the whole server to about 11,000 updates/s.
+constexpr const char* kMmapPragma = "PRAGMA mmap_size=0";
+// The update writer's own page cache (KiB). It is the only connection that writes profiles, so the pages
+// it keeps stay valid across its commits; every other connection drops its cache after someone's commit.
+constexpr const char* kWriterCachePragma = "PRAGMA cache_size=-65536";
+// Before holding the writers for a restart, the checkpointer copies without holding them until one round
+// finds at most this many new frames (or it has tried that many times: under heavy writes it may not).
+constexpr int kTailPages = 512;
+constexpr int kTailRounds = 4;
+
+// A checkpoint syncs the database file only when it copied the WAL up to its end, which under steady
+// writes happens only in the one that holds the writers: that sync then had to write back everything the
+// checkpoints before it had copied, some 70 ms with the writers held. Syncing after each of them instead
+// leaves that one only its own pages. A failure is left to the next checkpoint's own sync.
+void SyncDatabaseFile(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
+      file->pMethods != nullptr)
+    file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+}
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw StoreError("sqlite: " + what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -298,25 +315,28 @@ void Migrate(SqliteStore::Connection& connection) {
 
 SqliteStore::SqliteStore(std::string databasePath)
     : path(std::move(databasePath)), checkpointAtPages(kCheckpointPages) {
+  // SQLite counts every allocation of every connection under one process-wide mutex unless told not to,
+  // which the lookups of many threads beside the writer queued on. Only possible before SQLite starts:
+  // if something in the process started it already, the counting stays.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   auto first = std::make_unique<Connection>(path, this);
   {
     std::lock_guard<std::mutex> write(writeMutex);
     Migrate(*first);
   }
   auto forCheckpoints = std::make_unique<Connection>(path, nullptr);
-  sqlite3_busy_timeout(forCheckpoints->Handle(), kRestartBusyTimeoutMs);
+  updateConnection = std::make_unique<Connection>(path, this);
+  updateConnection->Exec(kWriterCachePragma, nullptr);
   idle.push_back(std::move(first));
   checkpointer = std::thread(&SqliteStore::Checkpoints, this, std::move(forCheckpoints));
-  updateWriter = std::thread(&SqliteStore::WriteUpdates, this);
+  // Only the queue's writer thread uses the update connection.
+  updates = std::make_unique<UpdateQueue>(
+      [this](const std::vector<UpdateQueue::Pending*>& batch) { RunBatch(*updateConnection, batch); });
 }
 
 SqliteStore::~SqliteStore() {
-  {
-    std::lock_guard<std::mutex> lock(batchMutex);
-    writerStopping = true;
-  }
-  updatesWaiting.notify_one();
-  updateWriter.join();
+  updates.reset();
   {
     std::lock_guard<std::mutex> lock(checkpointMutex);
     stopping = true;
@@ -351,14 +371,26 @@ void SqliteStore::Checkpoints(std::unique_ptr<Connection> connection) {
     // Failures are not fatal here: the WAL only grows until the next attempt succeeds.
     sqlite3* db = connection->Handle();
     int walPages = 0;
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages, nullptr);
+    int copied = 0;
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages, &copied);
+    SyncDatabaseFile(db);
     checkpointAtPages.store(walPages + kCheckpointPages);
     if (walPages >= kForceCheckpointPages) {
       // Under steady writes the WAL never starts again from its beginning by itself: that needs a moment
-      // with everything copied and no write in flight. So now and then our writers are held back while the
-      // last frames are copied (one pair of fsyncs); the next writer then restarts the WAL.
+      // with every frame copied back, at the start of a write. So now and then our writers are held back
+      // while the last frames are copied, and the next write restarts the WAL. That copy ends in two
+      // fsyncs, which the writers wait for; the frames written meanwhile are copied first without holding
+      // them, so that the held copy is short.
+      for (int round = 0; round < kTailRounds; ++round) {
+        const int before = copied;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages, &copied);
+        SyncDatabaseFile(db);
+        if (copied - before <= kTailPages) break;
+      }
+      // Passive, not RESTART: that one waits for readers in the busy handler's sleeps of milliseconds
+      // while holding the writers; a reader still on an old snapshot now only puts the restart off.
       std::lock_guard<std::mutex> write(writeMutex);
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     lock.lock();
   }
@@ -406,70 +438,30 @@ RegisterOutcome SqliteStore::Register(std::string_view playerId, std::string_vie
   return exists.Step() ? RegisterOutcome::PlayerExists : RegisterOutcome::NickNameTaken;
 }
 
-struct SqliteStore::PendingUpdate {
-  const ProfileUpdate* Update;
-  UpdateOutcome Outcome = UpdateOutcome::UnknownPlayer;
-  std::exception_ptr Error;
-  bool Done = false;            // guarded by batchMutex
-  std::condition_variable Ready;  // the caller's own, so a finished batch wakes only its callers
-};
+UpdateOutcome SqliteStore::ApplyUpdate(const ProfileUpdate& update) { return updates->Apply(update); }
 
-UpdateOutcome SqliteStore::ApplyUpdate(const ProfileUpdate& update) {
-  PendingUpdate mine{&update};
-  std::unique_lock<std::mutex> lock(batchMutex);
-  pendingUpdates.push_back(&mine);
-  // Under load the writer is busy and collects this update after its current batch without a wake-up.
-  if (writerIdle) updatesWaiting.notify_one();
-  mine.Ready.wait(lock, [&] { return mine.Done; });
-  if (mine.Error) std::rethrow_exception(mine.Error);
-  return mine.Outcome;
-}
+UpdateBatchCounts SqliteStore::UpdateBatches() const { return updates->Counts(); }
 
-void SqliteStore::WriteUpdates() {
-  std::vector<PendingUpdate*> batch;
-  std::unique_lock<std::mutex> lock(batchMutex);
-  for (;;) {
-    writerIdle = true;
-    updatesWaiting.wait(lock, [this] { return writerStopping || !pendingUpdates.empty(); });
-    writerIdle = false;
-    if (pendingUpdates.empty()) return;  // stopping, and nobody waits
-    batch.clear();
-    batch.swap(pendingUpdates);
-    lock.unlock();
-    RunBatch(batch);
-    lock.lock();
-    // Under the lock: a caller that sees Done returns and its PendingUpdate, this condition included, is gone.
-    for (PendingUpdate* pending : batch) {
-      pending->Done = true;
-      pending->Ready.notify_one();
-    }
-  }
-}
-
-void SqliteStore::RunBatch(const std::vector<PendingUpdate*>& batch) {
+void SqliteStore::RunBatch(Connection& connection, const std::vector<UpdateQueue::Pending*>& batch) {
   // One transaction for the whole batch: if any part fails, none of it is applied and every caller in it
   // gets the error, so a ticket delta is never half counted.
-  try {
-    Lease connection = Acquire();
+  {
     std::lock_guard<std::mutex> write(writeMutex);
     const bool grouped = batch.size() > 1;
-    if (grouped) Query(*connection, Sql::Begin).Run();
+    if (grouped) Query(connection, Sql::Begin).Run();
     try {
-      for (PendingUpdate* pending : batch) {
+      for (UpdateQueue::Pending* pending : batch) {
         const ProfileUpdate& update = *pending->Update;
-        Query query(*connection, Sql::ApplyUpdate);
+        Query query(connection, Sql::ApplyUpdate);
         query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
         query.Run();
         pending->Outcome = query.Changes() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
       }
-      if (grouped) Query(*connection, Sql::Commit).Run();
+      if (grouped) Query(connection, Sql::Commit).Run();
     } catch (...) {
-      if (grouped) sqlite3_exec((*connection).Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (grouped) sqlite3_exec(connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    for (PendingUpdate* pending : batch) pending->Error = error;
   }
 }
 

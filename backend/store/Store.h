@@ -37,6 +37,12 @@ struct ProfileUpdate {
 
 enum class UpdateOutcome { Updated, UnknownPlayer };
 
+// How a store has grouped profile updates into commits since it was opened.
+struct UpdateBatchCounts {
+  std::uint64_t Commits = 0;
+  std::uint64_t Updates = 0;
+};
+
 // Thrown when the database cannot be opened or a statement fails; the message never carries a password.
 class StoreError : public std::runtime_error {
  public:
@@ -53,6 +59,8 @@ class Store {
   // backwards when overlapping updates arrive out of order; Tickets = max(0, stored + max(0, TicketsDelta)).
   // Never touches NickName or UnlimitedEnergy.
   virtual UpdateOutcome ApplyUpdate(const ProfileUpdate& update) = 0;
+  // Zero for a store that commits each update alone and does not count them.
+  virtual UpdateBatchCounts UpdateBatches() const { return {}; }
   // Best first by Balls, ties by Id ascending; at most `limit` rows.
   virtual std::vector<PlayerRecord> Leaderboard(int limit) = 0;
   // Admin.
