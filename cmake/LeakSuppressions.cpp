@@ -17,6 +17,8 @@ extern "C" const char* __lsan_default_suppressions() {
       "leak:libSDL2\n"
       "leak:libdbus\n"
       // libpqxx 6.4 loses the PGresult of a prepared statement that fails because the server ended the
-      // session; the store drops such connections, so it is one small leak per lost connection.
-      "leak:pqxx::connection_base::exec_prepared\n";
+      // session; the store drops such connections, so it is one small leak per lost connection. Inside a
+      // transaction the stack ends in the library's unnamed frames, so only the library can be named.
+      "leak:pqxx::connection_base::exec_prepared\n"
+      "leak:libpqxx-6.4.so\n";
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,12 +33,17 @@ const std::vector<Prepared>& Statements() {
        " VALUES ($1, $2, GREATEST(0, $3::integer), extract(epoch FROM now())::bigint)"
        " ON CONFLICT DO NOTHING RETURNING id"},
       {"player_id_exists", "SELECT 1 FROM players WHERE player_id = $1"},
-      // A single UPDATE re-reads the row it waits for, so concurrent ticket deltas all count. The ticket
-      // total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
-      {"apply_update",
-       "UPDATE players SET energy = GREATEST(0, $2::integer), balls = GREATEST(balls, 0, $3::integer),"
-       " tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + GREATEST(0, $4::integer)))::integer"
-       " WHERE player_id = $1"},
+      // A batch of updates in one statement, from parallel arrays (identifiers in hex, so that the array
+      // literal needs no escaping); returns the positions (from 1) of the updates that found their player.
+      // A player appears at most once per call: the join would apply only one of two rows for it. The UPDATE
+      // re-reads a row it waited for, so concurrent ticket deltas (another server's batch) all count; the
+      // ticket total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
+      {"apply_updates",
+       "UPDATE players AS p SET energy = GREATEST(0, u.energy), balls = GREATEST(p.balls, 0, u.balls),"
+       " tickets = LEAST(2147483647, GREATEST(0, p.tickets::bigint + GREATEST(0, u.tickets)))::integer"
+       " FROM unnest($1::text[], $2::integer[], $3::integer[], $4::integer[])"
+       " WITH ORDINALITY AS u(player_hex, energy, balls, tickets, n)"
+       " WHERE p.player_id = decode(u.player_hex, 'hex') RETURNING u.n"},
       {"leaderboard",
        std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT $1::integer"},
       {"list_players", std::string("SELECT ") + kPlayerColumns +
@@ -166,12 +172,15 @@ PostgresStore::PostgresStore(std::string info, std::size_t size)
     first->Prepare();
     idle.push_back(std::move(first));
     open = 1;
+    // Only the queue's writer thread uses updateConnection, opened at the first batch.
+    updates = std::make_unique<UpdateQueue>(
+        [this](const std::vector<UpdateQueue::Pending*>& batch) { RunBatch(batch); });
   } catch (const std::exception& error) {
     throw StoreError(std::string("postgres: cannot open the store: ") + error.what());
   }
 }
 
-PostgresStore::~PostgresStore() = default;
+PostgresStore::~PostgresStore() { updates.reset(); }
 
 PostgresStore::Lease PostgresStore::Acquire() {
   std::unique_lock<std::mutex> lock(poolMutex);
@@ -269,15 +278,85 @@ RegisterOutcome PostgresStore::Register(std::string_view playerId, std::string_v
   return outcome;
 }
 
-UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) {
-  UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
-  Run(Retry::No, [&](pqxx::connection_base& connection) {
-    pqxx::nontransaction statement(connection);
-    const pqxx::result result = statement.exec_prepared("apply_update", Bytes(update.PlayerId), update.Energy,
-                                                        update.Balls, update.TicketsDelta);
-    outcome = result.affected_rows() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
-  });
-  return outcome;
+UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) { return updates->Apply(update); }
+
+UpdateBatchCounts PostgresStore::UpdateBatches() const { return updates->Counts(); }
+
+namespace {
+
+// Statements of a batch: the first call holds every player's first update, the next one the second
+// updates of players that have two, and so on, so that updates of one player are applied in their order.
+std::vector<std::vector<std::size_t>> Rounds(const std::vector<UpdateQueue::Pending*>& batch) {
+  std::vector<std::vector<std::size_t>> rounds;
+  std::map<std::string_view, std::size_t> seen;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const std::size_t round = seen[batch[i]->Update->PlayerId]++;
+    if (round == rounds.size()) rounds.emplace_back();
+    rounds[round].push_back(i);
+  }
+  return rounds;
+}
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+}
+
+}  // namespace
+
+void PostgresStore::RunBatch(const std::vector<UpdateQueue::Pending*>& batch) {
+  // One transaction: the batch shares one commit, and so one flush of the log. If it fails nothing of it
+  // is applied and every caller in it gets the error. A transaction that the server rolled back (a deadlock
+  // with another instance's batch) changed nothing and is run once more.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (!updateConnection || !updateConnection->connection.is_open()) {
+        updateConnection.reset();
+        auto fresh = std::make_unique<Connection>(connInfo);
+        fresh->Prepare();
+        updateConnection = std::move(fresh);
+      }
+      pqxx::work transaction(updateConnection->connection);
+      std::vector<UpdateOutcome> outcomes(batch.size(), UpdateOutcome::UnknownPlayer);
+      for (const std::vector<std::size_t>& round : Rounds(batch)) {
+        std::string ids = "{";
+        std::string energies = "{";
+        std::string balls = "{";
+        std::string tickets = "{";
+        for (std::size_t k = 0; k < round.size(); ++k) {
+          const ProfileUpdate& update = *batch[round[k]]->Update;
+          const char* comma = k + 1 < round.size() ? "," : "}";
+          ids += '"';
+          AppendHex(ids, update.PlayerId);
+          ids += '"';
+          ids += comma;
+          energies += std::to_string(update.Energy) + comma;
+          balls += std::to_string(update.Balls) + comma;
+          tickets += std::to_string(update.TicketsDelta) + comma;
+        }
+        for (const auto& row : transaction.exec_prepared("apply_updates", ids, energies, balls, tickets)) {
+          const auto position = row[0].as<std::size_t>();
+          if (position >= 1 && position <= round.size()) outcomes[round[position - 1]] = UpdateOutcome::Updated;
+        }
+      }
+      transaction.commit();
+      for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->Outcome = outcomes[i];
+      return;
+    } catch (const pqxx::transaction_rollback& error) {
+      if (attempt == 0) continue;
+      throw StoreError(std::string("postgres: ") + error.what());
+    } catch (const pqxx::broken_connection& error) {
+      updateConnection.reset();
+      throw StoreError(std::string("postgres: connection failed: ") + error.what());
+    } catch (const std::exception& error) {
+      // Whether the connection is still usable after an unexpected failure is not known: start afresh.
+      updateConnection.reset();
+      throw StoreError(std::string("postgres: ") + error.what());
+    }
+  }
 }
 
 std::vector<PlayerRecord> PostgresStore::Leaderboard(int limit) {
