@@ -351,7 +351,16 @@ ApiResponse Api::MetricsText() {
     const auto reason = static_cast<Refusal>(i);
     counts[i] = {RefusalName(reason), Refusals(reason)};
   }
-  return {200, metrics.Render(counts), {}, "text/plain; version=0.0.4; charset=utf-8"};
+  std::string text = metrics.Render(counts);
+  // How the store groups updates into commits: updates over batches is the mean batch size.
+  const UpdateBatchCounts batches = store.UpdateBatches();
+  text += "# HELP lanerunner_store_update_batches_total Transactions in which the store applied profile updates.\n"
+          "# TYPE lanerunner_store_update_batches_total counter\n"
+          "lanerunner_store_update_batches_total " + std::to_string(batches.Commits) + "\n"
+          "# HELP lanerunner_store_batched_updates_total Profile updates applied in those transactions.\n"
+          "# TYPE lanerunner_store_batched_updates_total counter\n"
+          "lanerunner_store_batched_updates_total " + std::to_string(batches.Updates) + "\n";
+  return {200, std::move(text), {}, "text/plain; version=0.0.4; charset=utf-8"};
 }
 
 ApiResponse Api::Health() {

@@ -52,8 +52,10 @@ std::string_view Std(beast::string_view text) { return {text.data(), text.size()
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
 constexpr std::size_t kLoggedPathMax = 120;
 constexpr std::chrono::milliseconds kCancelRepeat{20};
-// Threads that wait for commits: each holds one update, and the store commits all waiting updates together.
-constexpr unsigned kMinWriters = 16;
+// Threads that wait for commits: each holds one update, and the store commits all waiting updates together,
+// so they bound how many updates one commit can take. A durable commit waits for the disk: with 28 of them
+// the PostgreSQL store took about a third of what it takes from 64 callers.
+constexpr unsigned kMinWriters = 64;
 
 // The path without its query (which could carry anything), cut short and with unprintable bytes replaced,
 // so that a log line can neither leak a parameter nor be forged by a crafted target. Writes into `out` so
@@ -353,7 +355,7 @@ class HttpServer::Impl {
       : threadCount(settings.Threads > 0 ? settings.Threads : std::max(1u, std::thread::hardware_concurrency())),
         tls(MakeTlsContext(settings)),
         workers(threadCount),
-        writers(std::max(kMinWriters, 4 * threadCount)),
+        writers(std::max(kMinWriters, 8 * threadCount)),
         shared{settings, api, RateLimiter(settings.RatePerSecond, settings.RateBurst), workers, writers, std::move(log),
                static_cast<int>(threadCount) - 1},
         ioc(static_cast<int>(threadCount)),

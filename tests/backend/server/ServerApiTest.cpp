@@ -396,6 +396,9 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
       {R"(lanerunner_refusals_total{reason="balls"})", 0},
       {R"(lanerunner_store_errors_total)", 0},
       {R"(lanerunner_open_connections)", 2},
+      // The one stored update, in a commit of its own: nothing else was waiting.
+      {R"(lanerunner_store_update_batches_total)", 1},
+      {R"(lanerunner_store_batched_updates_total)", 1},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.Name);
