@@ -4,6 +4,8 @@
 
 #include <pqxx/pqxx>
 
+#include "backend/store/RecentGains.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -32,12 +34,24 @@ const std::vector<Prepared>& Statements() {
        " VALUES ($1, $2, GREATEST(0, $3::integer), extract(epoch FROM now())::bigint)"
        " ON CONFLICT DO NOTHING RETURNING id"},
       {"player_id_exists", "SELECT 1 FROM players WHERE player_id = $1"},
-      // A single UPDATE re-reads the row it waits for, so concurrent ticket deltas all count. The ticket
-      // total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
+      // Locks the row for the rest of the update's transaction: updates of one player, from any server,
+      // check and write their recent gains one after the other.
+      {"lock_player", "SELECT id, energy, balls FROM players WHERE player_id = $1 FOR UPDATE"},
+      // A statement of its own after the lock, so that its snapshot holds the gains of every update that
+      // held the lock before.
+      {"recent_gains",
+       "SELECT COALESCE(SUM(energy), 0)::bigint, COALESCE(SUM(balls), 0)::bigint, COALESCE(SUM(tickets), 0)::bigint"
+       " FROM recent_gains WHERE player = $1 AND minute >= $2"},
+      // The ticket total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
       {"apply_update",
        "UPDATE players SET energy = GREATEST(0, $2::integer), balls = GREATEST(balls, 0, $3::integer),"
        " tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + GREATEST(0, $4::integer)))::integer"
-       " WHERE player_id = $1"},
+       " WHERE id = $1"},
+      {"add_gains",
+       "INSERT INTO recent_gains (player, minute, energy, balls, tickets) VALUES ($1, $2, $3, $4, $5)"
+       " ON CONFLICT (player, minute) DO UPDATE SET energy = recent_gains.energy + excluded.energy,"
+       " balls = recent_gains.balls + excluded.balls, tickets = recent_gains.tickets + excluded.tickets"},
+      {"prune_gains", "DELETE FROM recent_gains WHERE minute < $1"},
       {"leaderboard",
        std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT $1::integer"},
       {"list_players", std::string("SELECT ") + kPlayerColumns +
@@ -67,6 +81,15 @@ constexpr std::array<const char*, backend::kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key text PRIMARY KEY, value text NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at bigint NOT NULL DEFAULT 0;",
+    // A row per player and minute with gains; the index by minute serves the pruning of old minutes.
+    "CREATE TABLE recent_gains ("
+    " player bigint NOT NULL,"
+    " minute bigint NOT NULL,"
+    " energy bigint NOT NULL DEFAULT 0,"
+    " balls bigint NOT NULL DEFAULT 0,"
+    " tickets bigint NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (player, minute));"
+    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);",
 };
 
 // Several servers may start at once against one database; CREATE ... IF NOT EXISTS alone can still collide
@@ -272,11 +295,39 @@ RegisterOutcome PostgresStore::Register(std::string_view playerId, std::string_v
 UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) {
   UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
   Run(Retry::No, [&](pqxx::connection_base& connection) {
-    pqxx::nontransaction statement(connection);
-    const pqxx::result result = statement.exec_prepared("apply_update", Bytes(update.PlayerId), update.Energy,
-                                                        update.Balls, update.TicketsDelta);
-    outcome = result.affected_rows() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
+    pqxx::work transaction(connection);
+    const pqxx::result row = transaction.exec_prepared("lock_player", Bytes(update.PlayerId));
+    if (row.empty()) {
+      outcome = UpdateOutcome::UnknownPlayer;
+      return;
+    }
+    const auto id = row[0][0].as<std::int64_t>();
+    const Gains gained = GainsOf(update, row[0][1].as<std::int64_t>(), row[0][2].as<std::int64_t>());
+    const pqxx::result kept = transaction.exec_prepared("recent_gains", id, FirstCountedMinute(update.Now));
+    outcome = CheckHourlyLimits(
+        update.Limits, {kept[0][0].as<std::int64_t>(), kept[0][1].as<std::int64_t>(), kept[0][2].as<std::int64_t>()},
+        gained);
+    if (outcome != UpdateOutcome::Updated) return;  // the transaction ends unchanged
+    transaction.exec_prepared("apply_update", id, update.Energy, update.Balls, update.TicketsDelta);
+    if (gained.Energy > 0 || gained.Balls > 0 || gained.Tickets > 0) {
+      transaction.exec_prepared("add_gains", id, GainMinute(update.Now), gained.Energy, gained.Balls,
+                                gained.Tickets);
+    }
+    transaction.commit();
   });
+  // Minutes that no longer count go once a minute per server, for every player at once, so that the table
+  // holds about an hour of gains whether or not a player comes back.
+  const std::int64_t firstCounted = FirstCountedMinute(update.Now);
+  std::int64_t pruned = gainsPrunedBefore.load();
+  if (firstCounted > pruned && gainsPrunedBefore.compare_exchange_strong(pruned, firstCounted)) {
+    try {
+      Run(Retry::No, [&](pqxx::connection_base& connection) {
+        pqxx::nontransaction statement(connection);
+        statement.exec_prepared("prune_gains", firstCounted);
+      });
+    } catch (const StoreError&) {  // the update is stored; the next minute's pruning takes these rows too
+    }
+  }
   return outcome;
 }
 

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include "backend/store/RecentGains.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -16,7 +18,10 @@ enum class Sql : std::size_t {
   FindPlayer,
   InsertPlayer,
   PlayerIdExists,
+  ReadForUpdate,
   ApplyUpdate,
+  AddGains,
+  PruneGains,
   Leaderboard,
   ListPlayers,
   SetEnergy,
@@ -38,10 +43,17 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements 
     "INSERT INTO players (player_id, nick_name, energy, registered_at)"
     " VALUES (?1, ?2, MAX(0, ?3), CAST(strftime('%s', 'now') AS INTEGER)) ON CONFLICT DO NOTHING",
     "SELECT 1 FROM players WHERE player_id = ?1",
-    // One statement, so concurrent updates of a player cannot lose a ticket delta. The ticket total is
-    // capped at the largest 32-bit value instead of wrapping.
+    // The row an update starts from and what the player gained since minute ?2, in one lookup.
+    "SELECT p.id, p.energy, p.balls, COALESCE(SUM(g.energy), 0), COALESCE(SUM(g.balls), 0),"
+    " COALESCE(SUM(g.tickets), 0) FROM players p LEFT JOIN recent_gains g ON g.player = p.id AND g.minute >= ?2"
+    " WHERE p.player_id = ?1 GROUP BY p.id",
+    // The ticket total is capped at the largest 32-bit value instead of wrapping.
     "UPDATE players SET energy = MAX(0, ?2), balls = MAX(balls, MAX(0, ?3)),"
-    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))) WHERE player_id = ?1",
+    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))) WHERE id = ?1",
+    "INSERT INTO recent_gains (player, minute, energy, balls, tickets) VALUES (?1, ?2, ?3, ?4, ?5)"
+    " ON CONFLICT (player, minute) DO UPDATE SET energy = energy + excluded.energy,"
+    " balls = balls + excluded.balls, tickets = tickets + excluded.tickets",
+    "DELETE FROM recent_gains WHERE minute < ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY id ASC LIMIT ?2 OFFSET ?1",
     "UPDATE players SET energy = MAX(0, ?2) WHERE player_id = ?1",
@@ -68,6 +80,15 @@ constexpr std::array<const char*, kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;",
+    // A row per player and minute with gains; the index by minute serves the pruning of old minutes.
+    "CREATE TABLE recent_gains ("
+    " player INTEGER NOT NULL,"
+    " minute INTEGER NOT NULL,"
+    " energy INTEGER NOT NULL DEFAULT 0,"
+    " balls INTEGER NOT NULL DEFAULT 0,"
+    " tickets INTEGER NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (player, minute)) WITHOUT ROWID;"
+    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -446,25 +467,54 @@ void SqliteStore::WriteUpdates() {
   }
 }
 
+namespace {
+
+// Inside the batch's transaction; each update sees the ones before it in the batch.
+UpdateOutcome ApplyOne(SqliteStore::Connection& connection, const ProfileUpdate& update) {
+  std::int64_t id = 0;
+  Gains gained;
+  UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
+  {
+    Query read(connection, Sql::ReadForUpdate);
+    read.Blob(1, update.PlayerId).Int(2, FirstCountedMinute(update.Now));
+    if (!read.Step()) return UpdateOutcome::UnknownPlayer;
+    id = read.Int64(0);
+    gained = GainsOf(update, read.Int64(1), read.Int64(2));
+    outcome = CheckHourlyLimits(update.Limits, {read.Int64(3), read.Int64(4), read.Int64(5)}, gained);
+  }
+  if (outcome != UpdateOutcome::Updated) return outcome;
+  {
+    Query query(connection, Sql::ApplyUpdate);
+    query.Int(1, id).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
+    query.Run();
+  }
+  if (gained.Energy > 0 || gained.Balls > 0 || gained.Tickets > 0) {
+    Query add(connection, Sql::AddGains);
+    add.Int(1, id).Int(2, GainMinute(update.Now)).Int(3, gained.Energy).Int(4, gained.Balls).Int(5, gained.Tickets);
+    add.Run();
+  }
+  return UpdateOutcome::Updated;
+}
+
+}  // namespace
+
 void SqliteStore::RunBatch(const std::vector<PendingUpdate*>& batch) {
   // One transaction for the whole batch: if any part fails, none of it is applied and every caller in it
   // gets the error, so a ticket delta is never half counted.
   try {
     Lease connection = Acquire();
     std::lock_guard<std::mutex> write(writeMutex);
-    const bool grouped = batch.size() > 1;
-    if (grouped) Query(*connection, Sql::Begin).Run();
+    Query(*connection, Sql::Begin).Run();
     try {
-      for (PendingUpdate* pending : batch) {
-        const ProfileUpdate& update = *pending->Update;
-        Query query(*connection, Sql::ApplyUpdate);
-        query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
-        query.Run();
-        pending->Outcome = query.Changes() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
-      }
-      if (grouped) Query(*connection, Sql::Commit).Run();
+      for (PendingUpdate* pending : batch) pending->Outcome = ApplyOne(*connection, *pending->Update);
+      // Minutes that no longer count go once a minute, for every player at once, so that the table holds
+      // about an hour of gains whether or not a player comes back.
+      const std::int64_t firstCounted = FirstCountedMinute(batch.front()->Update->Now);
+      if (firstCounted > gainsPrunedBefore) Query(*connection, Sql::PruneGains).Int(1, firstCounted).Run();
+      Query(*connection, Sql::Commit).Run();
+      gainsPrunedBefore = std::max(gainsPrunedBefore, firstCounted);
     } catch (...) {
-      if (grouped) sqlite3_exec((*connection).Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_exec((*connection).Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
   } catch (...) {
