@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,23 +35,10 @@ const std::vector<Prepared>& Statements() {
        " VALUES ($1, $2, GREATEST(0, $3::integer), extract(epoch FROM now())::bigint)"
        " ON CONFLICT DO NOTHING RETURNING id"},
       {"player_id_exists", "SELECT 1 FROM players WHERE player_id = $1"},
-      // Locks the row for the rest of the update's transaction: updates of one player, from any server,
-      // check and write their recent gains one after the other.
-      {"lock_player", "SELECT id, energy, balls FROM players WHERE player_id = $1 FOR UPDATE"},
-      // A statement of its own after the lock, so that its snapshot holds the gains of every update that
-      // held the lock before.
-      {"recent_gains",
-       "SELECT COALESCE(SUM(energy), 0)::bigint, COALESCE(SUM(balls), 0)::bigint, COALESCE(SUM(tickets), 0)::bigint"
-       " FROM recent_gains WHERE player = $1 AND minute >= $2"},
-      // The ticket total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
+      // One round trip: the function below checks and writes the update in the statement's own transaction.
       {"apply_update",
-       "UPDATE players SET energy = GREATEST(0, $2::integer), balls = GREATEST(balls, 0, $3::integer),"
-       " tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + GREATEST(0, $4::integer)))::integer"
-       " WHERE id = $1"},
-      {"add_gains",
-       "INSERT INTO recent_gains (player, minute, energy, balls, tickets) VALUES ($1, $2, $3, $4, $5)"
-       " ON CONFLICT (player, minute) DO UPDATE SET energy = recent_gains.energy + excluded.energy,"
-       " balls = recent_gains.balls + excluded.balls, tickets = recent_gains.tickets + excluded.tickets"},
+       "SELECT apply_update($1, $2::integer, $3::integer, $4::integer, $5::bigint, $6::bigint, $7::bigint,"
+       " $8::bigint, $9::bigint)"},
       {"prune_gains", "DELETE FROM recent_gains WHERE minute < $1"},
       {"leaderboard",
        std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT $1::integer"},
@@ -89,7 +77,38 @@ constexpr std::array<const char*, backend::kStoreSchemaVersion> kMigrations = {
     " balls bigint NOT NULL DEFAULT 0,"
     " tickets bigint NOT NULL DEFAULT 0,"
     " PRIMARY KEY (player, minute));"
-    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);",
+    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);"
+    // A profile update with its hourly limits. The row lock comes first, and each statement of a function
+    // takes a new snapshot, so the sum sees the gains of every update of this player that held the lock
+    // before, from any server. Answers 0 updated, 1 unknown player, 2, 3, 4 over the hour's energy, balls,
+    // tickets (ApplyUpdate maps them). The ticket total is summed in 64 bits and capped at the largest
+    // 32-bit value instead of overflowing.
+    "CREATE FUNCTION apply_update(p_player bytea, p_energy integer, p_balls integer, p_tickets integer,"
+    " p_minute bigint, p_first_minute bigint, p_max_energy bigint, p_max_balls bigint, p_max_tickets bigint)"
+    " RETURNS integer LANGUAGE plpgsql AS $$"
+    " DECLARE v_id bigint; v_energy integer; v_balls integer;"
+    "  g_energy bigint; g_balls bigint; g_tickets bigint; k_energy bigint; k_balls bigint; k_tickets bigint;"
+    " BEGIN"
+    "  SELECT id, energy, balls INTO v_id, v_energy, v_balls FROM players WHERE player_id = p_player FOR UPDATE;"
+    "  IF NOT FOUND THEN RETURN 1; END IF;"
+    "  g_energy := GREATEST(0, GREATEST(0, p_energy) - GREATEST(0, v_energy));"
+    "  g_balls := GREATEST(0, GREATEST(0, p_balls) - v_balls);"
+    "  g_tickets := GREATEST(0, p_tickets);"
+    "  SELECT COALESCE(SUM(energy), 0), COALESCE(SUM(balls), 0), COALESCE(SUM(tickets), 0)"
+    "   INTO k_energy, k_balls, k_tickets FROM recent_gains WHERE player = v_id AND minute >= p_first_minute;"
+    "  IF p_max_energy > 0 AND g_energy > 0 AND k_energy + g_energy > p_max_energy THEN RETURN 2; END IF;"
+    "  IF p_max_balls > 0 AND g_balls > 0 AND k_balls + g_balls > p_max_balls THEN RETURN 3; END IF;"
+    "  IF p_max_tickets > 0 AND g_tickets > 0 AND k_tickets + g_tickets > p_max_tickets THEN RETURN 4; END IF;"
+    "  UPDATE players SET energy = GREATEST(0, p_energy), balls = GREATEST(balls, 0, p_balls),"
+    "   tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + g_tickets))::integer WHERE id = v_id;"
+    "  IF g_energy > 0 OR g_balls > 0 OR g_tickets > 0 THEN"
+    "   INSERT INTO recent_gains (player, minute, energy, balls, tickets)"
+    "    VALUES (v_id, p_minute, g_energy, g_balls, g_tickets)"
+    "    ON CONFLICT (player, minute) DO UPDATE SET energy = recent_gains.energy + excluded.energy,"
+    "    balls = recent_gains.balls + excluded.balls, tickets = recent_gains.tickets + excluded.tickets;"
+    "  END IF;"
+    "  RETURN 0;"
+    " END $$;",
 };
 
 // Several servers may start at once against one database; CREATE ... IF NOT EXISTS alone can still collide
@@ -293,28 +312,21 @@ RegisterOutcome PostgresStore::Register(std::string_view playerId, std::string_v
 }
 
 UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) {
-  UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
+  static constexpr UpdateOutcome kAnswers[] = {UpdateOutcome::Updated, UpdateOutcome::UnknownPlayer,
+                                               UpdateOutcome::EnergyPerHour, UpdateOutcome::BallsPerHour,
+                                               UpdateOutcome::TicketsPerHour};
+  int answer = 0;
   Run(Retry::No, [&](pqxx::connection_base& connection) {
-    pqxx::work transaction(connection);
-    const pqxx::result row = transaction.exec_prepared("lock_player", Bytes(update.PlayerId));
-    if (row.empty()) {
-      outcome = UpdateOutcome::UnknownPlayer;
-      return;
-    }
-    const auto id = row[0][0].as<std::int64_t>();
-    const Gains gained = GainsOf(update, row[0][1].as<std::int64_t>(), row[0][2].as<std::int64_t>());
-    const pqxx::result kept = transaction.exec_prepared("recent_gains", id, FirstCountedMinute(update.Now));
-    outcome = CheckHourlyLimits(
-        update.Limits, {kept[0][0].as<std::int64_t>(), kept[0][1].as<std::int64_t>(), kept[0][2].as<std::int64_t>()},
-        gained);
-    if (outcome != UpdateOutcome::Updated) return;  // the transaction ends unchanged
-    transaction.exec_prepared("apply_update", id, update.Energy, update.Balls, update.TicketsDelta);
-    if (gained.Energy > 0 || gained.Balls > 0 || gained.Tickets > 0) {
-      transaction.exec_prepared("add_gains", id, GainMinute(update.Now), gained.Energy, gained.Balls,
-                                gained.Tickets);
-    }
-    transaction.commit();
+    pqxx::nontransaction statement(connection);
+    const pqxx::result result = statement.exec_prepared(
+        "apply_update", Bytes(update.PlayerId), update.Energy, update.Balls, update.TicketsDelta,
+        GainMinute(update.Now), FirstCountedMinute(update.Now), update.Limits.Energy, update.Limits.Balls,
+        update.Limits.Tickets);
+    answer = result[0][0].as<int>();
   });
+  if (answer < 0 || answer >= static_cast<int>(std::size(kAnswers)))
+    throw StoreError("postgres: apply_update answered " + std::to_string(answer));
+  const UpdateOutcome outcome = kAnswers[answer];
   // Minutes that no longer count go once a minute per server, for every player at once, so that the table
   // holds about an hour of gains whether or not a player comes back.
   const std::int64_t firstCounted = FirstCountedMinute(update.Now);

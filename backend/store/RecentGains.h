@@ -1,5 +1,7 @@
 // The per-player window of recent gains that both stores keep beside the players: energy, balls and tickets
 // added per minute, summed over the last hour when an update is checked against its hourly limits.
+// The PostgreSQL store runs GainsOf and CheckHourlyLimits inside the database, in its apply_update
+// function, which must say the same (the store suite runs against both).
 #pragma once
 
 #include <algorithm>
