@@ -43,10 +43,11 @@ const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements 
     "INSERT INTO players (player_id, nick_name, energy, registered_at)"
     " VALUES (?1, ?2, MAX(0, ?3), CAST(strftime('%s', 'now') AS INTEGER)) ON CONFLICT DO NOTHING",
     "SELECT 1 FROM players WHERE player_id = ?1",
-    // The row an update starts from and what the player gained since minute ?2, in one lookup.
+    // The row an update starts from and what the player gained since minute ?2, in one lookup. An aggregate
+    // without GROUP BY always answers one row: an unknown player has a null id.
     "SELECT p.id, p.energy, p.balls, COALESCE(SUM(g.energy), 0), COALESCE(SUM(g.balls), 0),"
     " COALESCE(SUM(g.tickets), 0) FROM players p LEFT JOIN recent_gains g ON g.player = p.id AND g.minute >= ?2"
-    " WHERE p.player_id = ?1 GROUP BY p.id",
+    " WHERE p.player_id = ?1",
     // The ticket total is capped at the largest 32-bit value instead of wrapping.
     "UPDATE players SET energy = MAX(0, ?2), balls = MAX(balls, MAX(0, ?3)),"
     " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))) WHERE id = ?1",
@@ -237,6 +238,7 @@ class Query {
     return data != nullptr ? std::string(data, static_cast<std::size_t>(size)) : std::string();
   }
   std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt, column); }
+  bool Null(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
   std::int32_t Int32(int column) const { return static_cast<std::int32_t>(sqlite3_column_int64(stmt, column)); }
   double Real(int column) const { return sqlite3_column_double(stmt, column); }
 
@@ -477,7 +479,7 @@ UpdateOutcome ApplyOne(SqliteStore::Connection& connection, const ProfileUpdate&
   {
     Query read(connection, Sql::ReadForUpdate);
     read.Blob(1, update.PlayerId).Int(2, FirstCountedMinute(update.Now));
-    if (!read.Step()) return UpdateOutcome::UnknownPlayer;
+    if (!read.Step() || read.Null(0)) return UpdateOutcome::UnknownPlayer;
     id = read.Int64(0);
     gained = GainsOf(update, read.Int64(1), read.Int64(2));
     outcome = CheckHourlyLimits(update.Limits, {read.Int64(3), read.Int64(4), read.Int64(5)}, gained);
