@@ -1,7 +1,8 @@
-// The per-player window of recent gains that both stores keep beside the players: energy, balls and tickets
-// added per minute, summed over the last hour when an update is checked against its hourly limits.
-// The PostgreSQL store runs GainsOf and CheckHourlyLimits inside the database, in its apply_update
-// function, which must say the same (the store suite runs against both).
+// The per-player window of recent gains that both stores keep: energy, balls and tickets added per minute,
+// summed over the last hour when an update is checked against its hourly limits. An update gains the energy
+// above the stored energy, the balls above the stored total and its ticket delta (none below zero). The
+// PostgreSQL store checks in SQL, in its apply_update function, which must say the same as CheckHourlyLimits
+// (the store suite runs against both).
 #pragma once
 
 #include <algorithm>
@@ -26,13 +27,6 @@ inline std::int64_t GainMinute(std::int64_t now) { return now >= 0 ? now / 60 : 
 
 // The first minute whose gains still count at `now`.
 inline std::int64_t FirstCountedMinute(std::int64_t now) { return GainMinute(now) - (kGainMinutesKept - 1); }
-
-// What `update` adds to a player stored with `energy` and `balls`, after the store's own clamping.
-inline Gains GainsOf(const ProfileUpdate& update, std::int64_t energy, std::int64_t balls) {
-  return {std::max<std::int64_t>(0, std::max<std::int64_t>(0, update.Energy) - std::max<std::int64_t>(0, energy)),
-          std::max<std::int64_t>(0, std::max<std::int64_t>(0, update.Balls) - balls),
-          std::max<std::int64_t>(0, update.TicketsDelta)};
-}
 
 // Updated, or the first hourly limit that `gained` on top of `recent` would exceed. A gain of nothing is
 // never refused, so lowering a limit below what a player holds does not lock them out of plain updates.

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "backend/store/RecentGains.h"
+#include "backend/store/SqliteRecentGains.h"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +19,8 @@ enum class Sql : std::size_t {
   FindPlayer,
   InsertPlayer,
   PlayerIdExists,
-  ReadForUpdate,
   ApplyUpdate,
-  AddGains,
-  PruneGains,
+  UpdateRefusal,
   Leaderboard,
   ListPlayers,
   SetEnergy,
@@ -37,24 +36,25 @@ enum class Sql : std::size_t {
 constexpr const char* kPlayerColumns =
     "id, player_id, nick_name, balls, tickets, energy, total_distance, unlimited_energy";
 
+// What an update (energy ?2, balls ?3, ticket delta ?4) gains on the row it changes.
+const std::string kGains = "MAX(0, MAX(0, ?2) - MAX(0, energy)), MAX(0, MAX(0, ?3) - balls), MAX(0, ?4)";
+
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements = {
     std::string("SELECT ") + kPlayerColumns + " FROM players WHERE player_id = ?1",
     // Both unique constraints decide here, inside one statement; a clash inserts nothing.
     "INSERT INTO players (player_id, nick_name, energy, registered_at)"
     " VALUES (?1, ?2, MAX(0, ?3), CAST(strftime('%s', 'now') AS INTEGER)) ON CONFLICT DO NOTHING",
     "SELECT 1 FROM players WHERE player_id = ?1",
-    // The row an update starts from and what the player gained since minute ?2, in one lookup. An aggregate
-    // without GROUP BY always answers one row: an unknown player has a null id.
-    "SELECT p.id, p.energy, p.balls, COALESCE(SUM(g.energy), 0), COALESCE(SUM(g.balls), 0),"
-    " COALESCE(SUM(g.tickets), 0) FROM players p LEFT JOIN recent_gains g ON g.player = p.id AND g.minute >= ?2"
-    " WHERE p.player_id = ?1",
-    // The ticket total is capped at the largest 32-bit value instead of wrapping.
+    // One statement, so concurrent updates of a player cannot lose a ticket delta, and the hour's gains are
+    // checked and extended in the same step. SET and WHERE see the row as it was: the gains (?5 the minute,
+    // ?6 the first minute that counts, ?7 to ?9 the limits) are measured against the stored values. The
+    // ticket total is capped at the largest 32-bit value instead of wrapping.
     "UPDATE players SET energy = MAX(0, ?2), balls = MAX(balls, MAX(0, ?3)),"
-    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))) WHERE id = ?1",
-    "INSERT INTO recent_gains (player, minute, energy, balls, tickets) VALUES (?1, ?2, ?3, ?4, ?5)"
-    " ON CONFLICT (player, minute) DO UPDATE SET energy = energy + excluded.energy,"
-    " balls = balls + excluded.balls, tickets = tickets + excluded.tickets",
-    "DELETE FROM recent_gains WHERE minute < ?1",
+    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))),"
+    " recent_gains = recent_gains_add(recent_gains, ?6, ?5, " + kGains + ")"
+    " WHERE player_id = ?1 AND recent_gains_refusal(recent_gains, ?6, " + kGains + ", ?7, ?8, ?9) = 0",
+    // Why the update above changed nothing: no row, or the limit it exceeds.
+    "SELECT recent_gains_refusal(recent_gains, ?6, " + kGains + ", ?7, ?8, ?9) FROM players WHERE player_id = ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY id ASC LIMIT ?2 OFFSET ?1",
     "UPDATE players SET energy = MAX(0, ?2) WHERE player_id = ?1",
@@ -81,15 +81,8 @@ constexpr std::array<const char*, kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;",
-    // A row per player and minute with gains; the index by minute serves the pruning of old minutes.
-    "CREATE TABLE recent_gains ("
-    " player INTEGER NOT NULL,"
-    " minute INTEGER NOT NULL,"
-    " energy INTEGER NOT NULL DEFAULT 0,"
-    " balls INTEGER NOT NULL DEFAULT 0,"
-    " tickets INTEGER NOT NULL DEFAULT 0,"
-    " PRIMARY KEY (player, minute)) WITHOUT ROWID;"
-    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);",
+    // The player's gains per minute over the last hour (see SqliteRecentGains.h); null: none.
+    "ALTER TABLE players ADD COLUMN recent_gains BLOB;",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -134,6 +127,7 @@ class SqliteStore::Connection {
       // In WAL mode NORMAL still survives a crash of the process; only a power loss may drop the last commits.
       Exec("PRAGMA synchronous=NORMAL", nullptr);
       Exec(kMmapPragma, nullptr);
+      if (!RegisterRecentGainsFunctions(db)) Fail(db, "register the recent gains functions");
       // Replaces SQLite's automatic checkpoint, which would run inside the committing writer.
       if (commitHook != nullptr) sqlite3_wal_hook(db, &SqliteStore::OnCommit, commitHook);
     } catch (...) {
@@ -238,7 +232,6 @@ class Query {
     return data != nullptr ? std::string(data, static_cast<std::size_t>(size)) : std::string();
   }
   std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt, column); }
-  bool Null(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
   std::int32_t Int32(int column) const { return static_cast<std::int32_t>(sqlite3_column_int64(stmt, column)); }
   double Real(int column) const { return sqlite3_column_double(stmt, column); }
 
@@ -471,31 +464,27 @@ void SqliteStore::WriteUpdates() {
 
 namespace {
 
-// Inside the batch's transaction; each update sees the ones before it in the batch.
 UpdateOutcome ApplyOne(SqliteStore::Connection& connection, const ProfileUpdate& update) {
-  std::int64_t id = 0;
-  Gains gained;
-  UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
-  {
-    Query read(connection, Sql::ReadForUpdate);
-    read.Blob(1, update.PlayerId).Int(2, FirstCountedMinute(update.Now));
-    if (!read.Step() || read.Null(0)) return UpdateOutcome::UnknownPlayer;
-    id = read.Int64(0);
-    gained = GainsOf(update, read.Int64(1), read.Int64(2));
-    outcome = CheckHourlyLimits(update.Limits, {read.Int64(3), read.Int64(4), read.Int64(5)}, gained);
-  }
-  if (outcome != UpdateOutcome::Updated) return outcome;
+  auto bind = [&](Query& query) {
+    query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
+    query.Int(5, GainMinute(update.Now)).Int(6, FirstCountedMinute(update.Now));
+    query.Int(7, update.Limits.Energy).Int(8, update.Limits.Balls).Int(9, update.Limits.Tickets);
+  };
   {
     Query query(connection, Sql::ApplyUpdate);
-    query.Int(1, id).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
+    bind(query);
     query.Run();
+    if (query.Changes() == 1) return UpdateOutcome::Updated;
   }
-  if (gained.Energy > 0 || gained.Balls > 0 || gained.Tickets > 0) {
-    Query add(connection, Sql::AddGains);
-    add.Int(1, id).Int(2, GainMinute(update.Now)).Int(3, gained.Energy).Int(4, gained.Balls).Int(5, gained.Tickets);
-    add.Run();
+  Query why(connection, Sql::UpdateRefusal);
+  bind(why);
+  if (!why.Step()) return UpdateOutcome::UnknownPlayer;
+  switch (why.Int64(0)) {
+    case 2: return UpdateOutcome::EnergyPerHour;
+    case 3: return UpdateOutcome::BallsPerHour;
+    case 4: return UpdateOutcome::TicketsPerHour;
+    default: throw StoreError("sqlite: an update changed no row and broke no limit");
   }
-  return UpdateOutcome::Updated;
 }
 
 }  // namespace
@@ -506,17 +495,13 @@ void SqliteStore::RunBatch(const std::vector<PendingUpdate*>& batch) {
   try {
     Lease connection = Acquire();
     std::lock_guard<std::mutex> write(writeMutex);
-    Query(*connection, Sql::Begin).Run();
+    const bool grouped = batch.size() > 1;
+    if (grouped) Query(*connection, Sql::Begin).Run();
     try {
       for (PendingUpdate* pending : batch) pending->Outcome = ApplyOne(*connection, *pending->Update);
-      // Minutes that no longer count go once a minute, for every player at once, so that the table holds
-      // about an hour of gains whether or not a player comes back.
-      const std::int64_t firstCounted = FirstCountedMinute(batch.front()->Update->Now);
-      if (firstCounted > gainsPrunedBefore) Query(*connection, Sql::PruneGains).Int(1, firstCounted).Run();
-      Query(*connection, Sql::Commit).Run();
-      gainsPrunedBefore = std::max(gainsPrunedBefore, firstCounted);
+      if (grouped) Query(*connection, Sql::Commit).Run();
     } catch (...) {
-      sqlite3_exec((*connection).Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (grouped) sqlite3_exec((*connection).Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
   } catch (...) {

@@ -75,8 +75,6 @@ class SqliteStore final : public Store {
   // restart under steady writes is checkpointed every step, not after every commit.
   std::atomic<int> checkpointAtPages;
   int lastCommitWalPages = 0;  // guarded by writeMutex: every commit of ours holds it
-  // Recent gains of minutes before this one have been deleted; guarded by writeMutex.
-  std::int64_t gainsPrunedBefore = 0;
   std::thread checkpointer;
   std::thread updateWriter;  // last: started when everything it uses exists
 };

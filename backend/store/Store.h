@@ -64,8 +64,8 @@ class Store {
   virtual RegisterOutcome Register(std::string_view playerId, std::string_view nickName, std::int32_t energy) = 0;
   // Atomic per player: Energy = max(0, Energy); Balls = max(stored, max(0, Balls)) so a ball total never moves
   // backwards when overlapping updates arrive out of order; Tickets = max(0, stored + max(0, TicketsDelta)).
-  // The gains are added to the player's recent gains in the same transaction, after the hourly limits are
-  // checked against them, so servers sharing the database and restarts all see one window per player.
+  // The gains are added to the player's recent gains in the same step, after the hourly limits are checked
+  // against them, so servers sharing the database and restarts all see one window per player.
   // Never touches NickName or UnlimitedEnergy.
   virtual UpdateOutcome ApplyUpdate(const ProfileUpdate& update) = 0;
   // Best first by Balls, ties by Id ascending; at most `limit` rows.
@@ -87,7 +87,8 @@ class Store {
 // is refused: this build would not know what it may write there.
 //   1: players and tuning
 //   2: players.registered_at, seconds since 1970 of the registration (0 for players from before)
-//   3: recent_gains, the energy, balls and tickets each player gained per minute over the last hour
+//   3: the energy, balls and tickets each player gained per minute over the last hour (SQLite: the column
+//      players.recent_gains; PostgreSQL: the table recent_gains and the function apply_update)
 inline constexpr int kStoreSchemaVersion = 3;
 
 // Both are safe to call from many threads at once (the server runs handlers on a thread pool).

@@ -376,6 +376,11 @@ TEST_P(StoreTest, HourlyLimitsCountEveryGainOfTheLastHourAndSurviveReopening) {
       {"the second has not", kHour0 + 61 * 60 + 59, 3, 160, 0, UpdateOutcome::EnergyPerHour},
       {"nor the third minute's balls", kHour0 + 62 * 60, 2, 161, 0, UpdateOutcome::BallsPerHour, true},
       {"the third minute has left it", kHour0 + 63 * 60, 3, 200, 6, UpdateOutcome::Updated},
+      {"a server whose clock is behind adds to an earlier minute", kHour0 + 62 * 60, 4, 200, 0,
+       UpdateOutcome::Updated},
+      {"that minute counts in order", kHour0 + 122 * 60, 5, 200, 0, UpdateOutcome::Updated},
+      {"with the later one", kHour0 + 122 * 60 + 1, 6, 200, 0, UpdateOutcome::EnergyPerHour},
+      {"and leaves before it", kHour0 + 123 * 60, 6, 200, 0, UpdateOutcome::Updated},
   };
   std::int32_t energy = 5, balls = 0, tickets = 0;
   for (const Step& step : steps) {
