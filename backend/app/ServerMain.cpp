@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   options.EnergyPerHour = config.Trust.EnergyPerHour;
   options.BallsPerUpdate = config.Trust.BallsPerUpdate;
   options.TicketsPerUpdate = config.Trust.TicketsPerUpdate;
+  options.BallsPerHour = config.Trust.BallsPerHour;
+  options.TicketsPerHour = config.Trust.TicketsPerHour;
   // Standard error through a batched writer: a request never waits for the terminal, pipe or file behind
   // it. Declared before the server, so the server stops before the log writes its last lines.
   backend::LineLog log(STDERR_FILENO);

@@ -227,6 +227,8 @@ ServerConfig Read(SettingReader& r) {
     config.Trust.BallsPerUpdate = static_cast<std::int32_t>(*v);
   if (auto v = r.Integer("trust", "tickets_per_update", 1, 2147483647))
     config.Trust.TicketsPerUpdate = static_cast<std::int32_t>(*v);
+  if (auto v = r.Integer("trust", "balls_per_hour", 1, 1'000'000'000'000)) config.Trust.BallsPerHour = *v;
+  if (auto v = r.Integer("trust", "tickets_per_hour", 1, 1'000'000'000'000)) config.Trust.TicketsPerHour = *v;
 
   for (const FloatTuningKey& k : kFloatTuningKeys) {
     std::string text = r.TuningText(k.Name).value_or(FormatTuningFloat(k.Default));

@@ -51,12 +51,15 @@ struct GameSettings {
   int NickNameMax = 32;  // Unicode code points
 };
 
-// What no honest client can send in one profile update: the game earns energy one unit per rewarded video,
-// and a run's balls and tickets are bounded by how far one run can go. Refusals are logged and counted.
+// What no honest client can send: the game earns energy one unit per rewarded video, a run's balls and
+// tickets are bounded by how far one run can go, and an hour's by how far an hour of play can go.
+// Refusals are logged and counted.
 struct TrustSettings {
   int EnergyPerHour = 60;                // units of energy a player may gain in any hour (one a minute)
   std::int32_t BallsPerUpdate = 110000;  // growth of the ball total in one update
   std::int32_t TicketsPerUpdate = 200;   // tickets added by one update
+  std::int64_t BallsPerHour = 200000;    // growth of the ball total over any hour
+  std::int64_t TicketsPerHour = 300;     // tickets added over any hour
 };
 
 struct ServerConfig {

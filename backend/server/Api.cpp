@@ -97,21 +97,15 @@ std::string_view RefusalName(Refusal reason) {
     case Refusal::EnergyPerHour: return "energy_per_hour";
     case Refusal::Balls: return "balls";
     case Refusal::Tickets: return "tickets";
+    case Refusal::BallsPerHour: return "balls_per_hour";
+    case Refusal::TicketsPerHour: return "tickets_per_hour";
     case Refusal::Count: break;
   }
   return "unknown";
 }
 
-// Players whose energy bucket is not full are remembered; one that is full again (an hour without gains)
-// is forgotten first when the table is full.
-constexpr std::size_t kEnergyPlayersTracked = 200000;
-
 Api::Api(Store& s, ApiOptions o, std::function<void(std::string_view)> l)
-    : store(s),
-      options(std::move(o)),
-      log(std::move(l)),
-      energyGains(options.EnergyPerHour / 3600.0, options.EnergyPerHour, RateLimiter::Clock::now,
-                  kEnergyPlayersTracked) {}
+    : store(s), options(std::move(o)), log(std::move(l)) {}
 
 ApiResponse Api::Refuse(Refusal reason) {
   refusals[static_cast<std::size_t>(reason)].fetch_add(1, std::memory_order_relaxed);
@@ -214,8 +208,6 @@ ApiResponse Api::Update(std::string_view body) {
   if (static_cast<std::int64_t>(sent.Record->Balls) - stored->Balls > options.BallsPerUpdate)
     return Refuse(Refusal::Balls);
   if (sent.Record->Tickets > options.TicketsPerUpdate) return Refuse(Refusal::Tickets);
-  // Last, so that an update refused for another reason takes nothing from the hour's allowance.
-  if (energyGain == 1 && !energyGains.Allow(*sent.Record->PlayerId)) return Refuse(Refusal::EnergyPerHour);
 
   // Only the counters travel on: the nickname and the unlimited-energy flag of the record are ignored, so a
   // client can neither rename itself nor grant itself unlimited energy. The store clamps negatives and keeps
@@ -225,6 +217,10 @@ ApiResponse Api::Update(std::string_view body) {
   update.Energy = sent.Record->Energy;
   update.Balls = sent.Record->Balls;
   update.TicketsDelta = sent.Record->Tickets;
+  // The hourly bounds are the store's to check, in the transaction that writes the update, so that every
+  // server sharing it and every restart see the same hour of gains.
+  update.Now = options.Now();
+  update.Limits = {options.EnergyPerHour, options.BallsPerHour, options.TicketsPerHour};
   UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
   try {
     outcome = store.ApplyUpdate(update);
@@ -236,7 +232,13 @@ ApiResponse Api::Update(std::string_view body) {
     const std::int32_t balls = std::max({stored->Balls, sent.Record->Balls, std::int32_t{0}});
     if (MayMoveBoard(stored->Id, balls)) BoardChanged();
   }
-  if (outcome == UpdateOutcome::UnknownPlayer) return Error(404, "unknown player");
+  switch (outcome) {
+    case UpdateOutcome::Updated: break;
+    case UpdateOutcome::UnknownPlayer: return Error(404, "unknown player");
+    case UpdateOutcome::EnergyPerHour: return Refuse(Refusal::EnergyPerHour);
+    case UpdateOutcome::BallsPerHour: return Refuse(Refusal::BallsPerHour);
+    case UpdateOutcome::TicketsPerHour: return Refuse(Refusal::TicketsPerHour);
+  }
   return {200, "{\"ok\":true}", {}};
 }
 
@@ -346,7 +348,7 @@ bool Api::MayMoveBoard(std::int64_t playerId, std::int32_t balls) {
 }
 
 ApiResponse Api::MetricsText() {
-  std::array<std::pair<std::string_view, std::uint64_t>, 4> counts;
+  std::array<std::pair<std::string_view, std::uint64_t>, static_cast<std::size_t>(Refusal::Count)> counts;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     const auto reason = static_cast<Refusal>(i);
     counts[i] = {RefusalName(reason), Refusals(reason)};

@@ -45,7 +45,7 @@ std::uint64_t Metrics::Requests(Endpoint endpoint, int status) const {
   return requests[static_cast<std::size_t>(endpoint)][StatusSlot(status)].load(std::memory_order_relaxed);
 }
 
-std::string Metrics::Render(const std::array<std::pair<std::string_view, std::uint64_t>, 4>& refusals) const {
+std::string Metrics::Render(std::span<const std::pair<std::string_view, std::uint64_t>> refusals) const {
   std::string out;
   char line[256];
   auto add = [&](int n) { out.append(line, static_cast<std::size_t>(n > 0 ? n : 0)); };

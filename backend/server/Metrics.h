@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace backend {
@@ -27,7 +28,7 @@ class Metrics {
   std::int64_t OpenConnections() const { return openConnections.load(std::memory_order_relaxed); }
 
   // Everything above, plus one counter per refusal reason given as (name, count) pairs by the caller.
-  std::string Render(const std::array<std::pair<std::string_view, std::uint64_t>, 4>& refusals) const;
+  std::string Render(std::span<const std::pair<std::string_view, std::uint64_t>> refusals) const;
 
  private:
   static constexpr std::array<int, 11> kStatuses{200, 400, 403, 404, 405, 408, 413, 429, 431, 500, 503};

@@ -4,8 +4,11 @@
 
 #include <pqxx/pqxx>
 
+#include "backend/store/RecentGains.h"
+
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -34,16 +37,17 @@ const std::vector<Prepared>& Statements() {
        " ON CONFLICT DO NOTHING RETURNING id"},
       {"player_id_exists", "SELECT 1 FROM players WHERE player_id = $1"},
       // A batch of updates in one statement, from parallel arrays (identifiers in hex, so that the array
-      // literal needs no escaping); returns the positions (from 1) of the updates that found their player.
-      // A player appears at most once per call: the join would apply only one of two rows for it. The UPDATE
-      // re-reads a row it waited for, so concurrent ticket deltas (another server's batch) all count; the
-      // ticket total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
+      // literal needs no escaping): apply_update (below) for each, answering the update's position (from
+      // 1) and the function's code. A player appears at most once per call, so the order of the calls
+      // within it does not matter.
       {"apply_updates",
-       "UPDATE players AS p SET energy = GREATEST(0, u.energy), balls = GREATEST(p.balls, 0, u.balls),"
-       " tickets = LEAST(2147483647, GREATEST(0, p.tickets::bigint + GREATEST(0, u.tickets)))::integer"
-       " FROM unnest($1::text[], $2::integer[], $3::integer[], $4::integer[])"
-       " WITH ORDINALITY AS u(player_hex, energy, balls, tickets, n)"
-       " WHERE p.player_id = decode(u.player_hex, 'hex') RETURNING u.n"},
+       "SELECT u.n, apply_update(decode(u.player_hex, 'hex'), u.energy, u.balls, u.tickets, u.minute,"
+       " u.first_minute, u.max_energy, u.max_balls, u.max_tickets)"
+       " FROM unnest($1::text[], $2::integer[], $3::integer[], $4::integer[], $5::bigint[], $6::bigint[],"
+       " $7::bigint[], $8::bigint[], $9::bigint[])"
+       " WITH ORDINALITY AS u(player_hex, energy, balls, tickets, minute, first_minute, max_energy, max_balls,"
+       " max_tickets, n)"},
+      {"prune_gains", "DELETE FROM recent_gains WHERE minute < $1"},
       {"leaderboard",
        std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT $1::integer"},
       {"list_players", std::string("SELECT ") + kPlayerColumns +
@@ -73,6 +77,46 @@ constexpr std::array<const char*, backend::kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key text PRIMARY KEY, value text NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at bigint NOT NULL DEFAULT 0;",
+    // A row per player and minute with gains; the index by minute serves the pruning of old minutes.
+    "CREATE TABLE recent_gains ("
+    " player bigint NOT NULL,"
+    " minute bigint NOT NULL,"
+    " energy bigint NOT NULL DEFAULT 0,"
+    " balls bigint NOT NULL DEFAULT 0,"
+    " tickets bigint NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (player, minute));"
+    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);"
+    // A profile update with its hourly limits. The row lock comes first, and each statement of a function
+    // takes a new snapshot, so the sum sees the gains of every update of this player that held the lock
+    // before, from any server. Answers 0 updated, 1 unknown player, 2, 3, 4 over the hour's energy, balls,
+    // tickets (ApplyUpdate maps them). The ticket total is summed in 64 bits and capped at the largest
+    // 32-bit value instead of overflowing.
+    "CREATE FUNCTION apply_update(p_player bytea, p_energy integer, p_balls integer, p_tickets integer,"
+    " p_minute bigint, p_first_minute bigint, p_max_energy bigint, p_max_balls bigint, p_max_tickets bigint)"
+    " RETURNS integer LANGUAGE plpgsql AS $$"
+    " DECLARE v_id bigint; v_energy integer; v_balls integer;"
+    "  g_energy bigint; g_balls bigint; g_tickets bigint; k_energy bigint; k_balls bigint; k_tickets bigint;"
+    " BEGIN"
+    "  SELECT id, energy, balls INTO v_id, v_energy, v_balls FROM players WHERE player_id = p_player FOR UPDATE;"
+    "  IF NOT FOUND THEN RETURN 1; END IF;"
+    "  g_energy := GREATEST(0, GREATEST(0, p_energy) - GREATEST(0, v_energy));"
+    "  g_balls := GREATEST(0, GREATEST(0, p_balls) - v_balls);"
+    "  g_tickets := GREATEST(0, p_tickets);"
+    "  SELECT COALESCE(SUM(energy), 0), COALESCE(SUM(balls), 0), COALESCE(SUM(tickets), 0)"
+    "   INTO k_energy, k_balls, k_tickets FROM recent_gains WHERE player = v_id AND minute >= p_first_minute;"
+    "  IF p_max_energy > 0 AND g_energy > 0 AND k_energy + g_energy > p_max_energy THEN RETURN 2; END IF;"
+    "  IF p_max_balls > 0 AND g_balls > 0 AND k_balls + g_balls > p_max_balls THEN RETURN 3; END IF;"
+    "  IF p_max_tickets > 0 AND g_tickets > 0 AND k_tickets + g_tickets > p_max_tickets THEN RETURN 4; END IF;"
+    "  UPDATE players SET energy = GREATEST(0, p_energy), balls = GREATEST(balls, 0, p_balls),"
+    "   tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + g_tickets))::integer WHERE id = v_id;"
+    "  IF g_energy > 0 OR g_balls > 0 OR g_tickets > 0 THEN"
+    "   INSERT INTO recent_gains (player, minute, energy, balls, tickets)"
+    "    VALUES (v_id, p_minute, g_energy, g_balls, g_tickets)"
+    "    ON CONFLICT (player, minute) DO UPDATE SET energy = recent_gains.energy + excluded.energy,"
+    "    balls = recent_gains.balls + excluded.balls, tickets = recent_gains.tickets + excluded.tickets;"
+    "  END IF;"
+    "  RETURN 0;"
+    " END $$;",
 };
 
 // Several servers may start at once against one database; CREATE ... IF NOT EXISTS alone can still collide
@@ -278,7 +322,23 @@ RegisterOutcome PostgresStore::Register(std::string_view playerId, std::string_v
   return outcome;
 }
 
-UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) { return updates->Apply(update); }
+UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) {
+  const UpdateOutcome outcome = updates->Apply(update);
+  // Minutes that no longer count go once a minute per server, for every player at once, so that the table
+  // holds about an hour of gains whether or not a player comes back.
+  const std::int64_t firstCounted = FirstCountedMinute(update.Now);
+  std::int64_t pruned = gainsPrunedBefore.load();
+  if (firstCounted > pruned && gainsPrunedBefore.compare_exchange_strong(pruned, firstCounted)) {
+    try {
+      Run(Retry::No, [&](pqxx::connection_base& connection) {
+        pqxx::nontransaction statement(connection);
+        statement.exec_prepared("prune_gains", firstCounted);
+      });
+    } catch (const StoreError&) {  // the update is stored; the next minute's pruning takes these rows too
+    }
+  }
+  return outcome;
+}
 
 UpdateBatchCounts PostgresStore::UpdateBatches() const { return updates->Counts(); }
 
@@ -296,6 +356,11 @@ std::vector<std::vector<std::size_t>> Rounds(const std::vector<UpdateQueue::Pend
   }
   return rounds;
 }
+
+// The codes apply_update answers, in order.
+constexpr UpdateOutcome kUpdateAnswers[] = {UpdateOutcome::Updated, UpdateOutcome::UnknownPlayer,
+                                            UpdateOutcome::EnergyPerHour, UpdateOutcome::BallsPerHour,
+                                            UpdateOutcome::TicketsPerHour};
 
 void AppendHex(std::string& out, std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -322,24 +387,32 @@ void PostgresStore::RunBatch(const std::vector<UpdateQueue::Pending*>& batch) {
       pqxx::work transaction(updateConnection->connection);
       std::vector<UpdateOutcome> outcomes(batch.size(), UpdateOutcome::UnknownPlayer);
       for (const std::vector<std::size_t>& round : Rounds(batch)) {
-        std::string ids = "{";
-        std::string energies = "{";
-        std::string balls = "{";
-        std::string tickets = "{";
+        // Array literals of the nine columns, in the order of apply_updates' parameters.
+        std::array<std::string, 9> columns;
+        columns.fill("{");
         for (std::size_t k = 0; k < round.size(); ++k) {
           const ProfileUpdate& update = *batch[round[k]]->Update;
           const char* comma = k + 1 < round.size() ? "," : "}";
-          ids += '"';
-          AppendHex(ids, update.PlayerId);
-          ids += '"';
-          ids += comma;
-          energies += std::to_string(update.Energy) + comma;
-          balls += std::to_string(update.Balls) + comma;
-          tickets += std::to_string(update.TicketsDelta) + comma;
+          columns[0] += '"';
+          AppendHex(columns[0], update.PlayerId);
+          columns[0] += '"';
+          const std::array<std::int64_t, 8> numbers = {
+              update.Energy,        update.Balls,        update.TicketsDelta, GainMinute(update.Now),
+              FirstCountedMinute(update.Now), update.Limits.Energy, update.Limits.Balls, update.Limits.Tickets};
+          for (std::size_t c = 0; c < numbers.size(); ++c) columns[c + 1] += std::to_string(numbers[c]);
+          for (std::string& column : columns) column += comma;
         }
-        for (const auto& row : transaction.exec_prepared("apply_updates", ids, energies, balls, tickets)) {
+        const pqxx::result answers =
+            transaction.exec_prepared("apply_updates", columns[0], columns[1], columns[2], columns[3], columns[4],
+                                      columns[5], columns[6], columns[7], columns[8]);
+        if (answers.size() != round.size()) throw StoreError("postgres: apply_updates answered too few rows");
+        for (const auto& row : answers) {
           const auto position = row[0].as<std::size_t>();
-          if (position >= 1 && position <= round.size()) outcomes[round[position - 1]] = UpdateOutcome::Updated;
+          const int answer = row[1].as<int>();
+          if (position < 1 || position > round.size() || answer < 0 ||
+              answer >= static_cast<int>(std::size(kUpdateAnswers)))
+            throw StoreError("postgres: apply_update answered " + std::to_string(answer));
+          outcomes[round[position - 1]] = kUpdateAnswers[answer];
         }
       }
       transaction.commit();
@@ -351,6 +424,8 @@ void PostgresStore::RunBatch(const std::vector<UpdateQueue::Pending*>& batch) {
     } catch (const pqxx::broken_connection& error) {
       updateConnection.reset();
       throw StoreError(std::string("postgres: connection failed: ") + error.what());
+    } catch (const StoreError&) {
+      throw;  // an answer this store cannot read; the transaction is rolled back
     } catch (const std::exception& error) {
       // Whether the connection is still usable after an unexpected failure is not known: start afresh.
       updateConnection.reset();

@@ -2,7 +2,9 @@
 // with their statements prepared. Nothing here knows of HTTP or the wire records.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,6 +61,7 @@ class PostgresStore final : public Store {
   std::condition_variable poolChanged;
   std::vector<std::unique_ptr<Connection>> idle;
   std::size_t open = 0;  // idle plus leased connections
+  std::atomic<std::int64_t> gainsPrunedBefore{0};  // recent gains of earlier minutes are deleted
   // Profile updates are committed in batches by the queue's writer thread on a connection of its own,
   // outside the pool. Last, so that it stops first.
   std::unique_ptr<Connection> updateConnection;

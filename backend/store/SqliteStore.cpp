@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include "backend/store/RecentGains.h"
+#include "backend/store/SqliteRecentGains.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -17,6 +20,7 @@ enum class Sql : std::size_t {
   InsertPlayer,
   PlayerIdExists,
   ApplyUpdate,
+  UpdateRefusal,
   Leaderboard,
   ListPlayers,
   SetEnergy,
@@ -32,16 +36,25 @@ enum class Sql : std::size_t {
 constexpr const char* kPlayerColumns =
     "id, player_id, nick_name, balls, tickets, energy, total_distance, unlimited_energy";
 
+// What an update (energy ?2, balls ?3, ticket delta ?4) gains on the row it changes.
+const std::string kGains = "MAX(0, MAX(0, ?2) - MAX(0, energy)), MAX(0, MAX(0, ?3) - balls), MAX(0, ?4)";
+
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements = {
     std::string("SELECT ") + kPlayerColumns + " FROM players WHERE player_id = ?1",
     // Both unique constraints decide here, inside one statement; a clash inserts nothing.
     "INSERT INTO players (player_id, nick_name, energy, registered_at)"
     " VALUES (?1, ?2, MAX(0, ?3), CAST(strftime('%s', 'now') AS INTEGER)) ON CONFLICT DO NOTHING",
     "SELECT 1 FROM players WHERE player_id = ?1",
-    // One statement, so concurrent updates of a player cannot lose a ticket delta. The ticket total is
-    // capped at the largest 32-bit value instead of wrapping.
+    // One statement, so concurrent updates of a player cannot lose a ticket delta, and the hour's gains are
+    // checked and extended in the same step. SET and WHERE see the row as it was: the gains (?5 the minute,
+    // ?6 the first minute that counts, ?7 to ?9 the limits) are measured against the stored values. The
+    // ticket total is capped at the largest 32-bit value instead of wrapping.
     "UPDATE players SET energy = MAX(0, ?2), balls = MAX(balls, MAX(0, ?3)),"
-    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))) WHERE player_id = ?1",
+    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))),"
+    " recent_gains = recent_gains_add(recent_gains, ?6, ?5, " + kGains + ")"
+    " WHERE player_id = ?1 AND recent_gains_refusal(recent_gains, ?6, " + kGains + ", ?7, ?8, ?9) = 0",
+    // Why the update above changed nothing: no row, or the limit it exceeds.
+    "SELECT recent_gains_refusal(recent_gains, ?6, " + kGains + ", ?7, ?8, ?9) FROM players WHERE player_id = ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY id ASC LIMIT ?2 OFFSET ?1",
     "UPDATE players SET energy = MAX(0, ?2) WHERE player_id = ?1",
@@ -68,6 +81,8 @@ constexpr std::array<const char*, kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;",
+    // The player's gains per minute over the last hour (see SqliteRecentGains.h); null: none.
+    "ALTER TABLE players ADD COLUMN recent_gains BLOB;",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -129,6 +144,7 @@ class SqliteStore::Connection {
       // In WAL mode NORMAL still survives a crash of the process; only a power loss may drop the last commits.
       Exec("PRAGMA synchronous=NORMAL", nullptr);
       Exec(kMmapPragma, nullptr);
+      if (!RegisterRecentGainsFunctions(db)) Fail(db, "register the recent gains functions");
       // Replaces SQLite's automatic checkpoint, which would run inside the committing writer.
       if (commitHook != nullptr) sqlite3_wal_hook(db, &SqliteStore::OnCommit, commitHook);
     } catch (...) {
@@ -442,6 +458,33 @@ UpdateOutcome SqliteStore::ApplyUpdate(const ProfileUpdate& update) { return upd
 
 UpdateBatchCounts SqliteStore::UpdateBatches() const { return updates->Counts(); }
 
+namespace {
+
+UpdateOutcome ApplyOne(SqliteStore::Connection& connection, const ProfileUpdate& update) {
+  auto bind = [&](Query& query) {
+    query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
+    query.Int(5, GainMinute(update.Now)).Int(6, FirstCountedMinute(update.Now));
+    query.Int(7, update.Limits.Energy).Int(8, update.Limits.Balls).Int(9, update.Limits.Tickets);
+  };
+  {
+    Query query(connection, Sql::ApplyUpdate);
+    bind(query);
+    query.Run();
+    if (query.Changes() == 1) return UpdateOutcome::Updated;
+  }
+  Query why(connection, Sql::UpdateRefusal);
+  bind(why);
+  if (!why.Step()) return UpdateOutcome::UnknownPlayer;
+  switch (why.Int64(0)) {
+    case 2: return UpdateOutcome::EnergyPerHour;
+    case 3: return UpdateOutcome::BallsPerHour;
+    case 4: return UpdateOutcome::TicketsPerHour;
+    default: throw StoreError("sqlite: an update changed no row and broke no limit");
+  }
+}
+
+}  // namespace
+
 void SqliteStore::RunBatch(Connection& connection, const std::vector<UpdateQueue::Pending*>& batch) {
   // One transaction for the whole batch: if any part fails, none of it is applied and every caller in it
   // gets the error, so a ticket delta is never half counted.
@@ -450,13 +493,7 @@ void SqliteStore::RunBatch(Connection& connection, const std::vector<UpdateQueue
     const bool grouped = batch.size() > 1;
     if (grouped) Query(connection, Sql::Begin).Run();
     try {
-      for (UpdateQueue::Pending* pending : batch) {
-        const ProfileUpdate& update = *pending->Update;
-        Query query(connection, Sql::ApplyUpdate);
-        query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
-        query.Run();
-        pending->Outcome = query.Changes() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
-      }
+      for (UpdateQueue::Pending* pending : batch) pending->Outcome = ApplyOne(connection, *pending->Update);
       if (grouped) Query(connection, Sql::Commit).Run();
     } catch (...) {
       if (grouped) sqlite3_exec(connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);

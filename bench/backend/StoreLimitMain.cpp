@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
   try {
     const backend::ServerConfig config = backend::LoadServerConfig(configPath);
     GameData::ENC_DEC::Configure(config.Payload.Key, config.Payload.Iv);
-    const std::vector<backend::ProfileUpdate> updates = ReadUpdates(bodiesPath);
+    std::vector<backend::ProfileUpdate> updates = ReadUpdates(bodiesPath);
+    // With the hourly limits of the configuration, as the server sends them.
+    for (backend::ProfileUpdate& update : updates)
+      update.Limits = {config.Trust.EnergyPerHour, config.Trust.BallsPerHour, config.Trust.TicketsPerHour};
     const std::unique_ptr<backend::Store> store = backend::OpenConfiguredStore(config);
 
     std::atomic<bool> stop{false};
@@ -80,8 +83,11 @@ int main(int argc, char** argv) {
         // Each caller from its own starting point, as each wrk thread of the load run.
         std::size_t at = (static_cast<std::size_t>(t) * 7919) % updates.size();
         while (!stop.load(std::memory_order_relaxed)) {
-          const backend::ProfileUpdate& update = updates[at];
+          backend::ProfileUpdate update = updates[at];
           at = (at + 1) % updates.size();
+          // The wall clock of the update, as the server's.
+          update.Now = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
           const Clock::time_point began = Clock::now();
           try {
             if (lookup && !store->FindPlayer(update.PlayerId)) failures.fetch_add(1);

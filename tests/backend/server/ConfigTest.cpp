@@ -48,6 +48,8 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
   EXPECT_EQ(c.Trust.EnergyPerHour, 60);
   EXPECT_EQ(c.Trust.BallsPerUpdate, 110000);
   EXPECT_EQ(c.Trust.TicketsPerUpdate, 200);
+  EXPECT_EQ(c.Trust.BallsPerHour, 200000);
+  EXPECT_EQ(c.Trust.TicketsPerHour, 300);
   EXPECT_EQ(c.Payload.Key, kSecretKey);
   ASSERT_EQ(c.Tuning.size(), 20u);
   const std::map<std::string, std::string> some = {{"DeltaSwipeDistance", "25"}, {"TrackOffset", "2.75"},
@@ -57,7 +59,7 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
 }
 
 TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
-  const std::string toml = MinimalToml() + "[tuning]\nTurnSpeed = 12\nJumpSpeed = 9.5\n[trust]\nballs_per_update = 500\n";
+  const std::string toml = MinimalToml() + "[tuning]\nTurnSpeed = 12\nJumpSpeed = 9.5\n[trust]\nballs_per_update = 500\nballs_per_hour = 900\n";
   const ServerConfig c = ParseServerConfig(toml,
                                            Env({{"LR_SERVER_PORT", "9000"},
                                                 {"LR_SERVER_THREADS", "3"},
@@ -87,6 +89,7 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
   EXPECT_EQ(c.Game.LeaderboardCacheMs, 0);
   EXPECT_EQ(c.Trust.EnergyPerHour, 12);
   EXPECT_EQ(c.Trust.BallsPerUpdate, 500);
+  EXPECT_EQ(c.Trust.BallsPerHour, 900);
 }
 
 TEST(ServerConfigTest, RelativePathsInTheFileCountFromItsFolder) {
@@ -137,6 +140,7 @@ TEST(ServerConfigTest, BadSettingsAreNamedWithoutTheirValues) {
       {"leaderboard size huge", base + "[game]\nleaderboard_size = 100000\n", {}, "[game] leaderboard_size"},
       {"no energy an hour", base + "[trust]\nenergy_per_hour = 0\n", {}, "[trust] energy_per_hour"},
       {"tickets bound negative", base + "[trust]\ntickets_per_update = -5\n", {}, "[trust] tickets_per_update"},
+      {"no tickets an hour", base + "[trust]\ntickets_per_hour = 0\n", {}, "[trust] tickets_per_hour"},
       {"leaderboard cache negative", base + "[game]\nleaderboard_cache_ms = -1\n", {}, "[game] leaderboard_cache_ms"},
       {"access log level unknown", replace("[server]\n", "[server]\naccess_log = \"none\"\n"), {}, "[server] access_log"},
       {"tuning value text", base + "[tuning]\nTurnSpeed = \"fast\"\n", {}, "[tuning] TurnSpeed"},

@@ -299,6 +299,8 @@ class ServerTrustTest : public ServerApiTest {
     options.EnergyPerHour = 2;
     options.BallsPerUpdate = 100;
     options.TicketsPerUpdate = 5;
+    options.BallsPerHour = 250;
+    options.TicketsPerHour = 8;
     return options;
   }
 };
@@ -324,6 +326,10 @@ TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
       {"the next run's balls", 1, 200, 0, 200, std::nullopt},
       {"tickets beyond one run", 1, 200, 6, 403, Refusal::Tickets},
       {"tickets of one run", 1, 200, 5, 200, std::nullopt},
+      {"a run's balls beyond the hour's", 1, 300, 0, 403, Refusal::BallsPerHour},
+      {"the hour's balls", 1, 250, 0, 200, std::nullopt},
+      {"a run's tickets beyond the hour's", 1, 250, 4, 403, Refusal::TicketsPerHour},
+      {"the hour's tickets", 1, 250, 3, 200, std::nullopt},
   };
   std::array<std::uint64_t, static_cast<std::size_t>(Refusal::Count)> expected{};
   PlayerRecord before = *server.GetStore().FindPlayer("p");
@@ -341,8 +347,8 @@ TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
     }
     before = after;
   }
-  EXPECT_EQ(before.Balls, 200);
-  EXPECT_EQ(before.Tickets, 5);
+  EXPECT_EQ(before.Balls, 250);
+  EXPECT_EQ(before.Tickets, 8);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto reason = static_cast<Refusal>(i);
     EXPECT_EQ(server.GetApi().Refusals(reason), expected[i]) << RefusalName(reason);
@@ -352,6 +358,27 @@ TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
     });
     EXPECT_EQ(static_cast<std::uint64_t>(logged), expected[i]) << RefusalName(reason);
   }
+}
+
+// The hour's energy allowance is kept in the store: a restarted server over the same file sees it.
+TEST(ServerEnergyWindowTest, TheHourOfEnergyHoldsAcrossRestarts) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "players.sqlite").string();
+  std::atomic<std::int64_t> now{1'800'000'000};
+  auto start = [&] {
+    TestServerOptions options;
+    options.CustomStore = OpenSqliteStore(file);
+    options.StartingEnergy = 0;
+    options.EnergyPerHour = kFlowEnergyPerHour;
+    options.Now = [&] { return now.load(); };
+    return std::make_unique<TestServer>(std::move(options));
+  };
+  std::unique_ptr<TestServer> server = start();
+  ExpectEnergyAllowanceOverASlidingHour(*server, [&]() -> TestServer& {
+    server.reset();
+    server = start();
+    return *server;
+  }, now);
 }
 
 // The value of the sample `name` (with its labels) in a Prometheus text answer, none when it is missing.

@@ -24,6 +24,9 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   apiOptions.EnergyPerHour = options.EnergyPerHour;
   apiOptions.BallsPerUpdate = options.BallsPerUpdate;
   apiOptions.TicketsPerUpdate = options.TicketsPerUpdate;
+  apiOptions.BallsPerHour = options.BallsPerHour;
+  apiOptions.TicketsPerHour = options.TicketsPerHour;
+  if (options.Now) apiOptions.Now = options.Now;
   for (const FloatTuningKey& k : kFloatTuningKeys) apiOptions.TuningDefaults[std::string(k.Name)] = FormatTuningFloat(k.Default);
   apiOptions.TuningDefaults[std::string(kServerUrlKey)] = "";
   for (const auto& [name, value] : options.Tuning) apiOptions.TuningDefaults[name] = value;

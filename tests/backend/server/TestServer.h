@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,9 @@ struct TestServerOptions {
   int EnergyPerHour = 60;
   std::int32_t BallsPerUpdate = 110000;
   std::int32_t TicketsPerUpdate = 200;
+  std::int64_t BallsPerHour = 200000;
+  std::int64_t TicketsPerHour = 300;
+  std::function<std::int64_t()> Now;          // the wall clock unless set
   std::map<std::string, std::string> Tuning;  // replaces the defaults of these keys in the seed
   std::unique_ptr<Store> CustomStore;         // instead of the temporary SQLite file
 };
