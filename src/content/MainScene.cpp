@@ -196,6 +196,9 @@ void BuildMain() {
   lr::GameObject& camera = lr::GameObject::Create("Main Camera");
   camera.AddComponent<lr::Camera>().SetMain(true);
   camera.GetComponent<lr::Camera>()->SetFarClip(400.0f);
+  // The views are made for a 9:16 screen; taller phones see as much across, and a little more of the sky
+  // and the track near by.
+  camera.GetComponent<lr::Camera>()->SetNarrowestAspect(9.0f / 16.0f);
   camera.AddComponent<lr::CameraBrain>().SetBlendTime(1.2f);
 
   lr::GameObject& track = lr::GameObject::Create("Track");

@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "track/BaseObstacle.h"
 #include "track/EnemyObstacle.h"
+#include "track/SeeThrough.h"
 #include "track/StepJumpingObstacle.h"
 #include "track/TrackBlock.h"
 
@@ -174,6 +175,7 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& gantry = lr::GameObject::Create("Gantry", &root);
   gantry.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
+  gantry.AddComponent<SeeThrough>();
   const float postX = kTrackWidth * 0.5f + 0.35f;
   for (float x : {-postX, postX})
     Mesh(gantry, Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
@@ -181,6 +183,7 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
 
   lr::GameObject& o =
       ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f}, {0.0f, 2.85f, 0.0f});
+  o.AddComponent<SeeThrough>();
   Mesh(o, Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
   for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f - 0.2f; x += 1.5f)
     Piece(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
@@ -191,6 +194,7 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
 void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, 3.8f, 1.5f}, {0.0f, 1.9f, 0.0f});
+  o.AddComponent<SeeThrough>();
   const Colour c = kWalls[static_cast<std::size_t>(colour) % kWalls.size()];
   Mesh(o, Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
   const Colour rib{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1.0f};

@@ -1,0 +1,25 @@
+// What a lost run came to, shown beside the game-over message: the distance run, the balls collected and
+// the device's best distance. Stays on a shown object of the message box's canvas and shows its panel
+// while the game-over message is up. Main thread only.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Label.h"
+
+class RunResult : public lr::Component {
+ public:
+  // Set by the scene.
+  lr::Ref<lr::GameObject> panel;
+  lr::Ref<lr::Label> distanceLabel;
+  lr::Ref<lr::Label> ballsLabel;
+  lr::Ref<lr::Label> bestLabel;
+  // Shown beside the best distance when this run set it.
+  lr::Ref<lr::GameObject> newBestMark;
+
+  void OnLateUpdate() override;
+
+ private:
+  bool shown = false;
+};
