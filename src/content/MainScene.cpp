@@ -48,8 +48,15 @@ constexpr float kViewAhead = 170.0f;
 
 lr::RenderSettings MainLook() {
   lr::RenderSettings look;
-  look.ClearColour = {0.58f, 0.78f, 0.96f, 1.0f};
+  // A hazy horizon under a deeper blue overhead; the fog fades the far track into the horizon's colour.
+  look.ClearColour = {0.72f, 0.85f, 0.97f, 1.0f};
+  look.SkyTop = lr::Colour{0.24f, 0.48f, 0.86f, 1.0f};
   look.FogColour = look.ClearColour;
+  // Light from the sky above, warmer light bounced from the ground below, and a soft highlight.
+  look.AmbientSky = {0.92f, 0.96f, 1.05f, 1.0f};
+  look.AmbientGround = {0.85f, 0.78f, 0.68f, 1.0f};
+  look.Specular = 0.18f;
+  look.Shininess = 24.0f;
   look.LightDirection = {0.35f, -1.0f, 0.55f};
   look.Ambient = 0.5f;
   look.FogStart = 45.0f;

@@ -474,7 +474,7 @@ void BuildGamePlayPanel(UI_Manager& ui, Transform& canvas) {
   chip.AddComponent<lr::Animator>(pulse);
 
   // The distance run, under the counters.
-  lr::Label& distance = Counter(frame, "Distance", {36, 1610, 620, 120}, icons::Flag, Text);
+  lr::Label& distance = Counter(frame, "Distance", {36, 1610, 300, 120}, icons::Flag, Text);
   Anchored(distance.GetTransform().Parent()->Owner(), kTopLeft);
   distance.GetGameObject().AddComponent<DistanceCounter>().label = &distance;
 
@@ -572,8 +572,8 @@ void BuildPlayerIdPanel(UI_Manager& ui, Transform& canvas) {
   field.AddPersistentChangeListener([](const std::string&) {
     if (UI_Manager* u = UI_Manager::Instance()) u->OnPlayerIdInputFieldValueChanged();
   });
+  // The identifier once, in the field a player selects it from to copy it.
   ui.playerIdInputText = &field;
-  ui.playerIdLabels.push_back(&Words<lr::Label>(card, "PlayerId", {60, 300, 840, 50}, "", 34, SoftText));
   // "Restart the game"
   MakeButton(card, "RestartButton", {490, 80, 420, 150}, Stop, icons::Pill, icons::Restart,
              "\u0625\u0639\u0627\u062f\u0629 \u0627\u0644\u062a\u0634\u063a\u064a\u0644", &UI_Manager::RestartGame);

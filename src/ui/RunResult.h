@@ -1,6 +1,7 @@
 // What a lost run came to, shown beside the game-over message: the distance run, the balls collected and
-// the device's best distance. Stays on a shown object of the message box's canvas and shows its panel
-// while the game-over message is up. Main thread only.
+// the device's best distance (this run's, when it went furthest). Stays on a shown object of the message
+// box's canvas and shows its panel while the game-over message is up; the run's HUD, which would show the
+// same numbers under it, is hidden meanwhile. Main thread only.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -21,5 +22,8 @@ class RunResult : public lr::Component {
   void OnLateUpdate() override;
 
  private:
+  void ShowHud(bool show);
+
   bool shown = false;
+  lr::Ref<lr::GameObject> hiddenHud;
 };
