@@ -409,7 +409,7 @@ Lobby BuildLobbyPanel(UI_Manager& ui, Transform& canvas) {
   Transform& frame = Frame(panel.GetTransform()).GetTransform();
   Lobby lobby;
 
-  GameObject& top = Anchored(Node("TopBar", frame, {0, 1540, 1080, 360}), kTop);
+  GameObject& top = Anchored(Node("TopBar", frame, {0, 1540, 1080, 360}), kTopLeft);
   lobby.top = top.GetComponent<ReferenceRect>();
   Transform& t = top.GetTransform();
   lr::Label& energy = Counter(t, "Energy", {36, 200, 330, 130}, icons::Energy, Gold);
