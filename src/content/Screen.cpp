@@ -712,10 +712,27 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
   box.rejectButton->SetHandlerName("reject");
   box.okButton->SetHandlerName("ok");
 
+  // The red flash of a hit, over everything and gone in a third of a second.
+  GameObject& hit = FullScreen("HitFlash", root.GetTransform());
+  lr::Ref<lr::Image> hitImage = &Paint(hit, {0.9f, 0.12f, 0.1f, 0.0f}, "");
+  hitImage->SetEnabled(false);
+  auto flash = Controller();
+  flash->AddState(Rest("Rest"));
+  flash->AddState(lr::OneShotCurve("Flash", 0.35f, lr::Curve::Keys({{0, 0.55f}, {1, 0.0f}}, lr::Ease::OutQuad),
+                                   [hitImage](float a, const lr::PoseContext&) {
+                                     if (!hitImage) return;
+                                     hitImage->SetColour({0.9f, 0.12f, 0.1f, a});
+                                     // Not drawn at all once faded: a whole-screen blend costs every frame.
+                                     hitImage->SetEnabled(a > 0.004f);
+                                   }));
+  auto& flashAnimator = hit.AddComponent<lr::Animator>(flash);
+  flashAnimator.SetUpdateMode(lr::UpdateMode::Unscaled);
+
   // The run's result, above the game-over message.
   GameObject& result = Anchored(Node("RunResult", frame, {70, 1550, 940, 150}), kTopLeft);
   auto& shown = root.AddComponent<RunResult>();
   shown.panel = &result;
+  shown.flash = &flashAnimator;
   Transform& r = result.GetTransform();
   GameObject& mark = Node("NewBest", r, {634, 0, 306, 150});
   Paint(mark, Gold, icons::Pill);

@@ -36,6 +36,7 @@ void RunResult::OnLateUpdate() {
   if (lr::GameObject* p = panel.Get()) p->SetActive(over);
   ShowHud(!over);
   if (!over) return;
+  if (lr::Animator* a = flash.Get()) a->Play("Flash");
   const RunManager* run = RunManager::Instance();
   const int distance = run ? static_cast<int>(std::floor(run->PassedDistance())) : 0;
   const int best = std::max(distance, RunManager::BestDistance());

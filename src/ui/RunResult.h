@@ -4,6 +4,7 @@
 // same numbers under it, is hidden meanwhile. Main thread only.
 #pragma once
 
+#include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -18,6 +19,8 @@ class RunResult : public lr::Component {
   lr::Ref<lr::Label> bestLabel;
   // Shown beside the best distance when this run set it.
   lr::Ref<lr::GameObject> newBestMark;
+  // Plays "Flash" (a short red flash over the whole screen) as the result comes up: the hit reads as one.
+  lr::Ref<lr::Animator> flash;
 
   void OnLateUpdate() override;
 

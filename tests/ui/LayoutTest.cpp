@@ -207,6 +207,13 @@ TEST(GameOver, TheResultShowsTheRunAndTheDevicesBestAndPutsTheHudAway) {
     EXPECT_EQ(w.Shown(box, "NewBest"), c.newBest) << c.distance;
     EXPECT_EQ(lr::Device::Prefs().GetInt("BestDistance", -1), std::stoi(c.best));
     EXPECT_FALSE(w.Shown(w.Panel(PanelName::GamePlay), "CurrentBalls")) << "the HUD is put away";
+    // The hit flashes red over the screen for a moment, then nothing more is drawn there.
+    const lr::Image& flash = *FindUnder(box, "HitFlash")->GetComponent<lr::Image>();
+    w.Frames(1);
+    EXPECT_TRUE(flash.Enabled());
+    EXPECT_GT(flash.Colour().a, 0.3f);
+    w.Frames(30);
+    EXPECT_FALSE(flash.Enabled());
     // OK: the message goes, and with it the result; the HUD is back for the next run.
     w.Box().okButton->Tap();
     w.Frames(1);
