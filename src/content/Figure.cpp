@@ -378,7 +378,7 @@ void BuildRunnerFigure(lr::GameObject& root, Character& character, const FigureL
     if (Ragdoll* rig = model.GetComponent<Ragdoll>(); rig && rig->centerRigidBody) {
       lr::GameObject& shadow = lr::GameObject::Create("Shadow", &root.GetTransform());
       auto& disc = shadow.AddComponent<lr::MeshRenderer>(lr::Primitive::Cylinder(0.45f, 0.01f),
-                                                          lr::Colour{0.02f, 0.02f, 0.05f, 0.3f});
+                                                          lr::Colour{0.02f, 0.02f, 0.05f, 0.24f});
       auto& ground = shadow.AddComponent<GroundShadow>();
       ground.disc = &disc;
       ground.follow = &rig->centerRigidBody->GetGameObject();

@@ -412,12 +412,12 @@ void DressStartArea(lr::Transform& root) {
   lr::GameObject& strings = lr::GameObject::Create("Pennants", &root);
   const float postX = kTrackWidth * 0.5f + 0.9f;
   for (float z : {-12.0f, -19.0f}) {
-    for (float x : {-postX, postX}) Mesh(strings, Primitive::Cylinder(0.07f, 5.6f), kPost, {x, 2.8f, z});
-    Mesh(strings, Primitive::Box({2.0f * postX, 0.03f, 0.03f}), kPost, {0.0f, 5.5f, z});
+    for (float x : {-postX, postX}) Mesh(strings, Primitive::Cylinder(0.07f, 4.0f), kPost, {x, 2.0f, z});
+    Mesh(strings, Primitive::Box({2.0f * postX, 0.03f, 0.03f}), kPost, {0.0f, 3.9f, z});
     for (int i = 0; i < 14; ++i) {
       const float x = -postX + 0.5f + static_cast<float>(i) * (2.0f * postX - 1.0f) / 13.0f;
       Piece(strings.GetTransform(), "Pennant", Primitive::Box({0.32f, 0.32f, 0.02f}),
-            crowd[static_cast<std::size_t>(i) % crowd.size()], {x, 5.32f, z}, {0.0f, 0.0f, 45.0f});
+            crowd[static_cast<std::size_t>(i) % crowd.size()], {x, 3.72f, z}, {0.0f, 0.0f, 45.0f});
     }
   }
 }

@@ -17,6 +17,6 @@ void GroundShadow::OnLateUpdate() {
   const float k = std::clamp(1.0f - rise * 0.22f, 0.45f, 1.0f);
   mesh->SetShape(lr::Primitive::Cylinder(radius * k, 0.01f));
   lr::Colour c = mesh->Colour();
-  c.a = 0.3f * k;
+  c.a = 0.24f * k;
   mesh->SetColour(c);
 }
