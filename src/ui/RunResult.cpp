@@ -30,7 +30,9 @@ void RunResult::ShowHud(bool show) {
 
 void RunResult::OnLateUpdate() {
   const MassageBoxManager* messages = MassageBoxManager::Instance();
-  const bool over = messages && messages->ShownMessage() == "ShowGameOverDialogue";
+  // The cheap test first: this runs every frame, and the message's name is a string made on each call.
+  const bool over =
+      messages && messages->IsShowingMassageBox() && messages->ShownMessage() == "ShowGameOverDialogue";
   if (over == shown) return;
   shown = over;
   if (lr::GameObject* p = panel.Get()) p->SetActive(over);
