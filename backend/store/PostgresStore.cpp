@@ -4,14 +4,14 @@
 
 #include <pqxx/pqxx>
 
-#include "backend/store/RecentGains.h"
-
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
+
+#include "backend/store/RecentGains.h"
 
 namespace backend {
 
