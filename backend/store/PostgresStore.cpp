@@ -4,8 +4,6 @@
 
 #include <pqxx/pqxx>
 
-#include "backend/store/RecentGains.h"
-
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -13,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <utility>
+
+#include "backend/store/RecentGains.h"
 
 namespace backend {
 

@@ -4,12 +4,12 @@
 
 #include <sqlite3.h>
 
-#include "backend/store/RecentGains.h"
-#include "backend/store/SqliteRecentGains.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#include "backend/store/RecentGains.h"
+#include "backend/store/SqliteRecentGains.h"
 
 namespace backend {
 
