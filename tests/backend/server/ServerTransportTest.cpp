@@ -26,6 +26,7 @@
 
 #include "GameData/Json.h"
 #include "backend/server/HttpsClient.h"
+#include "backend/server/RawTlsConnection.h"
 #include "backend/server/TestServer.h"
 
 namespace backend::test {
@@ -36,72 +37,6 @@ using ::testing::StartsWith;
 using Clock = std::chrono::steady_clock;
 
 const std::string kFetchBody = R"({"PlayerId":null,"NickName":null})";
-
-// A TLS connection on which the test writes raw bytes at its own pace, with the server's certificate checked.
-class RawTlsConnection {
- public:
-  RawTlsConnection(std::uint16_t port, const std::string& caFile) {
-    signal(SIGPIPE, SIG_IGN);  // the server may close while the test is still writing
-    ctx = SSL_CTX_new(TLS_client_method());
-    SSL_CTX_load_verify_locations(ctx, caFile.c_str(), nullptr);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    timeval wait{5, 0};  // no read in these tests should take this long
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ssl = SSL_new(ctx);
-    SSL_set1_host(ssl, "127.0.0.1");
-    SSL_set_fd(ssl, fd);
-    connected = connected && SSL_connect(ssl) == 1;
-  }
-  ~RawTlsConnection() {
-    SSL_free(ssl);
-    close(fd);
-    SSL_CTX_free(ctx);
-  }
-
-  bool Connected() const { return connected; }
-  void Write(const std::string& bytes) { SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())); }
-
-  // Waits up to `wait` for the server to send an answer (or close); true if it has. TLS records that carry
-  // no answer, such as session tickets, are taken in and do not count.
-  bool ServerSpoke(std::chrono::milliseconds wait) {
-    const Clock::time_point until = Clock::now() + wait;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      pollfd readable{fd, POLLIN, 0};
-      if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
-      char byte;
-      const int flags = fcntl(fd, F_GETFL);
-      fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-      const int n = SSL_peek(ssl, &byte, 1);
-      const int error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(ssl, n);
-      fcntl(fd, F_SETFL, flags);
-      if (error != SSL_ERROR_WANT_READ) return true;
-    }
-  }
-
-  // Everything the server sends until it closes the connection.
-  std::string ReadUntilClosed() {
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-      const int n = SSL_read(ssl, buffer, sizeof buffer);
-      if (n <= 0) return out;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  SSL_CTX* ctx = nullptr;
-  SSL* ssl = nullptr;
-  int fd = -1;
-  bool connected = false;
-};
 
 // Long enough that a loaded machine gets the handshake and the first bytes through well within it; the
 // trickle below spaces its pieces far more closely than that.
