@@ -33,6 +33,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include "backend/server/HeaderChecks.h"
 #include "backend/server/RateLimiter.h"
 
 namespace backend {
@@ -71,6 +72,33 @@ void LoggableMethod(std::string_view method, std::string& out) {
   for (char c : method.substr(0, 16)) out += (c > 0x20 && c < 0x7f) ? c : '?';
   if (out.empty()) out = "-";
 }
+
+// The connection's read buffer as the parser sees it while it reads a header: every byte that arrives is
+// shown to the fold scanner before the parser gets it, since the parser keeps no trace of a folded line.
+class ScanningBuffer {
+ public:
+  using const_buffers_type = beast::flat_buffer::const_buffers_type;
+  using mutable_buffers_type = beast::flat_buffer::mutable_buffers_type;
+
+  ScanningBuffer(beast::flat_buffer& buffer, FoldScanner& scanner) : inner(&buffer), scanner(&scanner) {}
+
+  std::size_t size() const { return inner->size(); }
+  std::size_t max_size() const { return inner->max_size(); }
+  std::size_t capacity() const { return inner->capacity(); }
+  const_buffers_type data() const { return inner->data(); }
+  mutable_buffers_type prepare(std::size_t n) { return inner->prepare(n); }
+  void consume(std::size_t n) { inner->consume(n); }
+  void commit(std::size_t n) {
+    const std::size_t before = inner->size();
+    inner->commit(n);
+    const net::const_buffer all = inner->data();
+    scanner->Feed({static_cast<const char*>(all.data()) + before, all.size() - before});
+  }
+
+ private:
+  beast::flat_buffer* inner;
+  FoldScanner* scanner;
+};
 
 // What every session shares: read-only settings, the handlers, the limiter and the worker pool.
 struct Shared {
@@ -171,14 +199,18 @@ class Session : public std::enable_shared_from_this<Session> {
     timedOut = false;
     started = SteadyClock::now();
     Enter(Phase::Reading, shared.Settings.ReadTimeout);
-    http::async_read_header(stream, buffer, *parser, beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    // Bytes of this request that came in behind the last one are in the buffer already.
+    fold.Reset();
+    const net::const_buffer pending = buffer.data();
+    fold.Feed({static_cast<const char*>(pending.data()), pending.size()});
+    http::async_read_header(stream, scanning, *parser, beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
   }
 
   void OnHeader(beast::error_code ec, std::size_t) {
     if (ec) return ReadFailed(ec);
     started = SteadyClock::now();
     const auto& request = parser->get();
-    if (!FramingIsClear(request)) {
+    if (fold.Folded() || !FramingIsClear(request)) {
       LoggableMethod(Std(request.method_string()), method);
       LoggablePath(Std(request.target()), path);
       return Reply({400, "{\"error\":\"malformed HTTP request\"}", {}}, false, 0);
@@ -199,7 +231,9 @@ class Session : public std::enable_shared_from_this<Session> {
   // A request whose end a proxy in front of us could find elsewhere than we do would let a second request
   // hide in its body. The parser ignores transfer codings it does not know and reads such a body as the
   // next request, so anything but exactly one "chunked" is refused (with a close) before the body is read;
-  // so is a length beside a coding, and an HTTP/1.1 request without exactly one Host.
+  // so is a length beside a coding, and an HTTP/1.1 request without exactly one Host (a folded line, the
+  // other way to hide a header from a proxy, is caught by the fold scanner). A Host value must name one
+  // host: a list is what a proxy makes of two Host lines.
   static bool FramingIsClear(const http::request<http::string_body>& request) {
     const auto codings = request.count(http::field::transfer_encoding);
     if (codings > 1) return false;
@@ -207,7 +241,9 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!beast::iequals(request[http::field::transfer_encoding], "chunked")) return false;
       if (request.count(http::field::content_length) > 0) return false;
     }
-    if (request.version() >= 11 && request.count(http::field::host) != 1) return false;
+    const auto hosts = request.count(http::field::host);
+    if (request.version() >= 11 && hosts != 1) return false;
+    if (hosts > 1 || (hosts == 1 && !IsOneHost(Std(request[http::field::host])))) return false;
     return true;
   }
 
@@ -316,6 +352,8 @@ class Session : public std::enable_shared_from_this<Session> {
   Shared& shared;
   std::string client;
   beast::flat_buffer buffer;
+  FoldScanner fold;
+  ScanningBuffer scanning{buffer, fold};
   std::optional<http::request_parser<http::string_body>> parser;
   http::request<http::string_body> request;
   std::optional<http::response<http::string_body>> response;

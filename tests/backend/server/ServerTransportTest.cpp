@@ -192,6 +192,69 @@ TEST(ServerFramingTest, AmbiguousRequestsGet400AndClose) {
   }
 }
 
+// A folded header line is joined to the one before it here but may be a header of its own to a proxy, and
+// a Host value that lists hosts is what a proxy makes of two Host lines: both are refused with a close.
+TEST(ServerFramingTest, FoldedLinesAndHostsThatAreNotOneHostGet400AndClose) {
+  TestServer server;
+  const std::string smuggled = "GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n";
+  const std::string chunkedFetch = "22\r\n" + kFetchBody + "\r\n0\r\n\r\n";
+  auto get = [](const std::string& headers) { return "GET /healthz HTTP/1.1\r\n" + headers + "\r\n"; };
+  auto close = [&](const std::string& headers) { return get(headers + "Connection: close\r\n"); };
+  const std::string bodyOfFolds = "{\r\n \"PlayerId\":null,\r\n\t\"NickName\":null}";
+  struct Case {
+    std::string What;
+    std::string Request;
+    std::vector<std::string> Answers;  // the status lines, in order
+  };
+  const std::vector<Case> cases = {
+      {"Transfer-Encoding folded onto its own line",
+       "POST /api/Player/GetSetting HTTP/1.1\r\nHost: a\r\nTransfer-Encoding:\r\n chunked\r\n\r\n" + chunkedFetch +
+           smuggled, {"HTTP/1.1 400"}},
+      {"a value folded with a space", get("Host: a\r\nX-Note: one\r\n two\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"a value folded with a tab", get("Host: a\r\nX-Note: one\r\n\ttwo\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"the first header line indented", get(" Host: a\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"a folded request behind a good one", get("Host: a\r\n") + get("Host: a\r\nX-Note: one\r\n two\r\n") + smuggled,
+       {"HTTP/1.1 200", "HTTP/1.1 400"}},
+      {"spaces and tabs inside a value", close("Host: a\r\nX-Note: one two\t three\r\n"), {"HTTP/1.1 200"}},
+      {"a body with lines that look folded",
+       "POST /api/Player/GetSetting HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(bodyOfFolds.size()) + "\r\n\r\n" + bodyOfFolds, {"HTTP/1.1 200"}},
+      {"Host lists two hosts", get("Host: localhost, evil\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host lists two hosts without a space", get("Host: localhost,evil\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host empty", get("Host:\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host with a space inside", get("Host: local host\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host with a port beyond 65535", get("Host: localhost:65536\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host with a path", get("Host: localhost/evil\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host an IPv6 address without brackets", get("Host: ::1\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"HTTP/1.0 with a Host list", "GET /healthz HTTP/1.0\r\nHost: a, b\r\n\r\n", {"HTTP/1.1 400"}},
+      {"HTTP/1.0 with two Host lines", "GET /healthz HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n", {"HTTP/1.1 400"}},
+      {"Host a name and port", close("Host: game.example.org:8443\r\n"), {"HTTP/1.1 200"}},
+      {"Host an IPv4 address", close("Host: 127.0.0.1\r\n"), {"HTTP/1.1 200"}},
+      {"Host an IPv6 address and port", close("Host: [::1]:8443\r\n"), {"HTTP/1.1 200"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RawTlsConnection connection(server.Port(), server.CaFile());
+    ASSERT_TRUE(connection.Connected());
+    connection.Write(c.Request);
+    const std::string answer = connection.ReadUntilClosed();
+    std::size_t at = 0;
+    for (const std::string& status : c.Answers) {
+      at = answer.find(status, at);
+      if (at == std::string::npos) break;
+      ++at;
+    }
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "expected " << ::testing::PrintToString(c.Answers) << ", got: " << answer;
+      continue;
+    }
+    EXPECT_EQ(answer.find("HTTP/1.", at), std::string::npos) << "more answers than expected: " << answer;
+    if (c.Answers.back().find(" 400") != std::string::npos) {
+      EXPECT_THAT(answer.substr(at), HasSubstr("Connection: close"));
+    }
+  }
+}
+
 TEST(ServerAccessLogTest, RefusalsBeforeTheBodyKeepMethodAndPath) {
   TestServer server;
   RawTlsConnection connection(server.Port(), server.CaFile());
