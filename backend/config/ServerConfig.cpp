@@ -195,6 +195,14 @@ ServerConfig Read(SettingReader& r) {
     }
   }
 
+  if (auto v = r.Text("metrics", "address")) {
+    in6_addr scratch{};
+    if (inet_pton(AF_INET, v->c_str(), &scratch) != 1 && inet_pton(AF_INET6, v->c_str(), &scratch) != 1)
+      r.Fail("metrics", "address", r.UsedEnv(), "expected an IPv4 or IPv6 address such as 127.0.0.1");
+    config.Metrics.Address = *v;
+  }
+  if (auto v = r.Integer("metrics", "port", 0, 65535)) config.Metrics.Port = static_cast<std::uint16_t>(*v);
+
   for (auto [name, target] : {std::pair{"key", &config.Payload.Key}, std::pair{"iv", &config.Payload.Iv}}) {
     auto v = r.Text("payload", name);
     if (!v) r.Missing("payload", name);

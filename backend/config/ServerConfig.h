@@ -31,6 +31,12 @@ struct ServerSettings {
   AccessLogLevel AccessLog = AccessLogLevel::All;
 };
 
+// The listener that serves GET /metrics, apart from the game's port. Off unless a port is set.
+struct MetricsSettings {
+  std::string Address = "127.0.0.1";
+  std::optional<std::uint16_t> Port;  // 0: any free port
+};
+
 struct PayloadSettings {
   std::string Key;
   std::string Iv;
@@ -61,6 +67,7 @@ struct TrustSettings {
 
 struct ServerConfig {
   ServerSettings Server;
+  MetricsSettings Metrics;
   PayloadSettings Payload;
   StoreSettings Store;
   GameSettings Game;

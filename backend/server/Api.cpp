@@ -154,10 +154,6 @@ ApiResponse Api::Route(const ApiRequest& request) {
     if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET", {}};
     return Health();
   }
-  if (path == "/metrics") {
-    if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET", {}};
-    return MetricsText();
-  }
   for (const Route& route : routes) {
     if (route.Path != path) continue;
     if (request.Method != route.Method)
@@ -344,13 +340,13 @@ bool Api::MayMoveBoard(std::int64_t playerId, std::int32_t balls) {
   return std::binary_search(boardIds.begin(), boardIds.end(), playerId);
 }
 
-ApiResponse Api::MetricsText() {
+std::string Api::MetricsText() const {
   std::array<std::pair<std::string_view, std::uint64_t>, 4> counts;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     const auto reason = static_cast<Refusal>(i);
     counts[i] = {RefusalName(reason), Refusals(reason)};
   }
-  return {200, metrics.Render(counts), {}, "text/plain; version=0.0.4; charset=utf-8"};
+  return metrics.Render(counts);
 }
 
 ApiResponse Api::Health() {

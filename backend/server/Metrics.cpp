@@ -7,8 +7,8 @@ namespace backend {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kEndpointNames{"login",  "update",  "settings", "leaderboard",
-                                                         "health", "metrics", "other"};
+constexpr std::array<std::string_view, 6> kEndpointNames{"login", "update", "settings", "leaderboard", "health",
+                                                         "other"};
 
 }  // namespace
 
@@ -19,7 +19,6 @@ Metrics::Endpoint Metrics::EndpointOf(std::string_view path) {
   if (path == "/api/Player/GetSetting") return Endpoint::Settings;
   if (path == "/api/Player/GetLeaderBoard") return Endpoint::Leaderboard;
   if (path == "/healthz") return Endpoint::Health;
-  if (path == "/metrics") return Endpoint::Metrics;
   return Endpoint::Other;
 }
 

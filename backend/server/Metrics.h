@@ -14,7 +14,7 @@ namespace backend {
 
 class Metrics {
  public:
-  enum class Endpoint { Login, Update, Settings, Leaderboard, Health, Metrics, Other, Count };
+  enum class Endpoint { Login, Update, Settings, Leaderboard, Health, Other, Count };
 
   static Endpoint EndpointOf(std::string_view path);
 

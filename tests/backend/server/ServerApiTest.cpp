@@ -375,7 +375,7 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
   HttpsClient other(server.CaFile());  // a second connection, still open while the metrics are read
   EXPECT_EQ(other.Get(server.Url("/healthz")).Status, 200);
 
-  const HttpAnswer answer = client.Get(server.Url("/metrics"));
+  const HttpAnswer answer = client.Get(server.MetricsUrl());
   ASSERT_EQ(answer.Status, 200);
   EXPECT_THAT(answer.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
   const std::string& text = answer.Body;
@@ -413,6 +413,28 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
     last = *bucket;
   }
   EXPECT_GT(Sample(text, R"(lanerunner_request_duration_seconds_sum{endpoint="update"})").value_or(0), 0);
+}
+
+// The counters go to the operator's scraper on a listener of their own; the game's port, which faces the
+// internet, does not know the path.
+TEST_F(ServerApiTest, MetricsAreServedOnTheirOwnListenerOnly) {
+  ASSERT_EQ(client.Get(server.Url("/healthz")).Status, 200);
+  const HttpAnswer onGamePort = client.Get(server.Url("/metrics"));
+  EXPECT_EQ(onGamePort.Status, 404);
+  EXPECT_THAT(onGamePort.Body, ::testing::Not(HasSubstr("lanerunner_")));
+
+  HttpsClient scraper(server.CaFile());
+  const HttpAnswer scraped = scraper.Get(server.MetricsUrl());
+  EXPECT_EQ(scraped.Status, 200);
+  EXPECT_THAT(scraped.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
+  EXPECT_EQ(Sample(scraped.Body, R"(lanerunner_requests_total{endpoint="health",status="200"})"), 1);
+  EXPECT_EQ(Sample(scraped.Body, R"(lanerunner_requests_total{endpoint="other",status="404"})"), 1);
+
+  const std::string base = server.MetricsUrl().substr(0, server.MetricsUrl().size() - std::string("/metrics").size());
+  EXPECT_EQ(scraper.Get(base + "/healthz").Status, 404) << "the metrics listener serves nothing else";
+  const HttpAnswer posted = scraper.Post(server.MetricsUrl(), "{}");
+  EXPECT_EQ(posted.Status, 405);
+  EXPECT_EQ(posted.Header("allow"), "GET");
 }
 
 // Counts the leaderboard reads that reach the real store.

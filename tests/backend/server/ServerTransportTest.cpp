@@ -268,7 +268,7 @@ TEST(ServerAccessLogTest, RefusalsBeforeTheBodyKeepMethodAndPath) {
 
 // The gauge of open connections from /metrics.
 long OpenConnections(HttpsClient& client, TestServer& server) {
-  const std::string text = client.Get(server.Url("/metrics")).Body;
+  const std::string text = client.Get(server.MetricsUrl()).Body;
   const std::string name = "\nlanerunner_open_connections ";
   const std::size_t at = text.find(name);
   return at == std::string::npos ? -1 : std::stol(text.substr(at + name.size()));
@@ -426,7 +426,7 @@ TEST(ServerStoreFailureTest, StoreFailuresAnswer503AndLogOnlyTheFirstLine) {
     EXPECT_EQ(answer.Status, 503);
     EXPECT_THAT(answer.Body, ::testing::Not(HasSubstr("database"))) << "the cause stays in the log";
   }
-  EXPECT_THAT(client.Get(server.Url("/metrics")).Body, HasSubstr("\nlanerunner_store_errors_total 4\n"));
+  EXPECT_THAT(client.Get(server.MetricsUrl()).Body, HasSubstr("\nlanerunner_store_errors_total 4\n"));
   bool logged = false;
   for (const std::string& line : server.LogLines()) {
     EXPECT_THAT(line, ::testing::Not(HasSubstr("PrivateNick")));

@@ -48,9 +48,18 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.RateBurst = options.RateBurst;
   server = std::make_unique<HttpServer>(settings, *api, sink);
   server->Start();
+  metrics = std::make_unique<MetricsListener>("127.0.0.1", 0, [this] { return api->MetricsText(); });
+  metrics->Start();
 }
 
-TestServer::~TestServer() { server->Stop(); }
+TestServer::~TestServer() {
+  metrics->Stop();
+  server->Stop();
+}
+
+std::string TestServer::MetricsUrl() const {
+  return "http://127.0.0.1:" + std::to_string(metrics->Port()) + "/metrics";
+}
 
 std::string TestServer::Url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(server->Port()) + path;

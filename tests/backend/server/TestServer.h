@@ -1,5 +1,6 @@
 // The real HTTPS server for tests: throwaway certificates, a temporary SQLite store (or a store the test
-// supplies), a random payload secret and port 0, with its log lines kept for inspection.
+// supplies), a random payload secret and port 0, with its log lines kept for inspection, and the metrics
+// listener on a port of its own.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "backend/config/ServerConfig.h"
 #include "backend/server/Api.h"
 #include "backend/server/HttpServer.h"
+#include "backend/server/MetricsListener.h"
 #include "backend/server/TestSupport.h"
 #include "backend/store/Store.h"
 
@@ -38,6 +40,8 @@ class TestServer {
   ~TestServer();
 
   std::string Url(const std::string& path) const;
+  // GET /metrics on the metrics listener (plain HTTP on loopback).
+  std::string MetricsUrl() const;
   std::uint16_t Port() const { return server->Port(); }
   const std::string& CaFile() const { return caFile; }
   Store& GetStore() { return *store; }
@@ -57,6 +61,7 @@ class TestServer {
   std::unique_ptr<Store> store;
   std::unique_ptr<Api> api;
   std::unique_ptr<HttpServer> server;
+  std::unique_ptr<MetricsListener> metrics;
   std::mutex logMutex;
   std::vector<std::string> log;
 };
