@@ -185,6 +185,9 @@ ServerConfig Read(SettingReader& r) {
   if (auto v = r.Integer("server", "write_timeout_ms", 1, 3'600'000)) s.WriteTimeout = std::chrono::milliseconds(*v);
   if (auto v = r.Number("server", "rate_per_second", 0, 1e6)) s.RatePerSecond = *v;
   if (auto v = r.Number("server", "rate_burst", 1, 1e6)) s.RateBurst = *v;
+  if (auto v = r.Integer("server", "max_connections", 0, 10'000'000)) s.MaxConnections = static_cast<std::size_t>(*v);
+  if (auto v = r.Integer("server", "max_connections_per_address", 0, 10'000'000))
+    s.MaxConnectionsPerAddress = static_cast<std::size_t>(*v);
   if (auto v = r.Text("server", "access_log")) {
     if (*v == "all") {
       s.AccessLog = ServerSettings::AccessLogLevel::All;

@@ -97,6 +97,14 @@ std::string Metrics::Render(const std::array<std::pair<std::string_view, std::ui
   out += "# TYPE lanerunner_open_connections gauge\n";
   add(std::snprintf(line, sizeof line, "lanerunner_open_connections %lld\n",
                     static_cast<long long>(openConnections.load(std::memory_order_relaxed))));
+
+  out += "# HELP lanerunner_connections_refused_total Connections closed at accept by a connection limit.\n";
+  out += "# TYPE lanerunner_connections_refused_total counter\n";
+  add(std::snprintf(line, sizeof line,
+                    "lanerunner_connections_refused_total{limit=\"total\"} %llu\n"
+                    "lanerunner_connections_refused_total{limit=\"per_address\"} %llu\n",
+                    static_cast<unsigned long long>(RefusedConnections(ConnectionLimit::Total)),
+                    static_cast<unsigned long long>(RefusedConnections(ConnectionLimit::PerAddress))));
   return out;
 }
 

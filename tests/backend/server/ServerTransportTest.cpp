@@ -98,6 +98,19 @@ TEST(ServerReadDeadlineTest, IdleConnectionClosesWithoutAnswer) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << "closed by the deadline, not the test's own time-out";
 }
 
+// A connection that never sends a byte has no TLS stream yet, but the same deadline.
+TEST(ServerReadDeadlineTest, SilentConnectionIsClosedByTheDeadline) {
+  TestServer server(ShortReadTimeout());
+  const Clock::time_point start = Clock::now();
+  const int fd = ConnectTcp(server.Port());
+  ASSERT_GE(fd, 0);
+  char byte;
+  EXPECT_EQ(read(fd, &byte, 1), 0) << "closed, with nothing sent";
+  close(fd);
+  EXPECT_GE(Clock::now() - start, kShortReadTimeout);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << "closed by the deadline, not the test's own time-out";
+}
+
 TEST(ServerReadDeadlineTest, ACompleteRequestWithinTheDeadlineIsServed) {
   TestServer server(ShortReadTimeout());
   RawTlsConnection connection(server.Port(), server.CaFile());
@@ -367,6 +380,70 @@ TEST(ServerHostileClientsTest, OthersAreServedAndNothingIsKept) {
   for (const std::string expected : {"GET /healthz 431", "POST /api/Game/Login 413", "GET /healthz 408"}) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
         << expected;
+  }
+}
+
+long Sample(HttpsClient& client, TestServer& server, const std::string& name) {
+  const std::string text = client.Get(server.MetricsUrl()).Body;
+  const std::size_t at = text.find("\n" + name + " ");
+  return at == std::string::npos ? -1 : std::stol(text.substr(at + name.size() + 2));
+}
+
+// Connections past a limit are closed at accept, counted and logged; others are served meanwhile, and a
+// closed connection makes room again.
+TEST(ServerConnectionLimitTest, ConnectionsPastALimitAreRefusedAtAccept) {
+  struct Case {
+    std::string What;
+    std::size_t MaxTotal;
+    std::size_t MaxPerAddress;
+    std::vector<std::string> Held;  // silent connections from these addresses
+    std::string Refused;            // a connection from here is closed
+    std::string Served;             // and one from here is served meanwhile (empty: none can be)
+    std::string Limit;
+  };
+  const std::vector<Case> cases = {
+      {"from one address", 0, 3, {"127.0.0.1", "127.0.0.1", "127.0.0.1"}, "127.0.0.1", "127.0.0.2",
+       "max_connections_per_address = 3"},
+      {"in all", 3, 0, {"127.0.0.1", "127.0.0.2", "127.0.0.3"}, "127.0.0.4", "", "max_connections = 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestServerOptions options;
+    options.MaxConnections = c.MaxTotal;
+    options.MaxConnectionsPerAddress = c.MaxPerAddress;
+    TestServer server(std::move(options));
+    HttpsClient scraper(server.CaFile());
+    std::vector<int> held;
+    for (const std::string& address : c.Held) held.push_back(ConnectTcp(server.Port(), address));
+    for (int fd : held) ASSERT_GE(fd, 0);
+    long open = -1;
+    for (int i = 0; i < 100 && (open = OpenConnections(scraper, server)) < static_cast<long>(held.size()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(open, static_cast<long>(held.size()));
+
+    EXPECT_FALSE(RawTlsConnection(server.Port(), server.CaFile(), c.Refused).Connected());
+    if (!c.Served.empty()) {
+      HttpsClient other(server.CaFile(), c.Served);
+      EXPECT_EQ(other.Get(server.Url("/healthz")).Status, 200);
+    }
+    const std::string label = c.MaxTotal > 0 ? "total" : "per_address";
+    EXPECT_EQ(Sample(scraper, server, "lanerunner_connections_refused_total{limit=\"" + label + "\"}"), 1);
+    const std::vector<std::string> lines = server.LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find("connections refused: 1 at the limit " + c.Limit) == 0; }),
+              1)
+        << ::testing::PrintToString(lines);
+
+    // Once one of them closes, the refused address gets in.
+    close(held.back());
+    held.pop_back();
+    bool admitted = false;
+    for (int i = 0; i < 100 && !admitted; ++i) {
+      admitted = RawTlsConnection(server.Port(), server.CaFile(), c.Refused).Connected();
+      if (!admitted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(admitted);
+    for (int fd : held) close(fd);
   }
 }
 

@@ -46,6 +46,8 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.WriteTimeout = std::chrono::milliseconds(5000);
   settings.RatePerSecond = options.RatePerSecond;
   settings.RateBurst = options.RateBurst;
+  settings.MaxConnections = options.MaxConnections;
+  settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
   server = std::make_unique<HttpServer>(settings, *api, sink);
   server->Start();
   metrics = std::make_unique<MetricsListener>("127.0.0.1", 0, [this] { return api->MetricsText(); });

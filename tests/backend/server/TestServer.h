@@ -23,6 +23,8 @@ struct TestServerOptions {
   double RateBurst = 1;
   std::size_t BodyLimit = 4096;
   std::chrono::milliseconds ReadTimeout{10000};
+  std::size_t MaxConnections = 10000;
+  std::size_t MaxConnectionsPerAddress = 256;
   int LeaderboardSize = 100;
   std::chrono::milliseconds LeaderboardMaxAge{1000};
   int NickNameMax = 32;
