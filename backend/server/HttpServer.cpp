@@ -164,7 +164,9 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void OnBytes(beast::error_code ec) {
-    if (ec) return;  // closed by the deadline, or the peer went away
+    if (ec) return;  // closed by the deadline
+    // Readable with nothing to read: the peer closed (or reset) without a word, no stream needed to see it.
+    if (raw.available(ec) == 0 || ec) return;
     stream.emplace(std::move(raw), shared.Tls);
     Handshake();
   }
