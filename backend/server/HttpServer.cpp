@@ -38,6 +38,7 @@
 #include "backend/server/ConnectionLimits.h"
 #include "backend/server/HeaderChecks.h"
 #include "backend/server/RateLimiter.h"
+#include "backend/server/SocketPeek.h"
 
 namespace backend {
 
@@ -160,13 +161,22 @@ class Session : public std::enable_shared_from_this<Session> {
   // silent cost next to nothing until their deadline closes them.
   void AwaitBytes() {
     Enter(Phase::Handshake, shared.Settings.ReadTimeout);
-    raw.async_wait(tcp::socket::wait_read, beast::bind_front_handler(&Session::OnBytes, shared_from_this()));
+    WaitReadable();
   }
 
-  void OnBytes(beast::error_code ec) {
+  void WaitReadable() {
+    raw.async_wait(tcp::socket::wait_read, beast::bind_front_handler(&Session::OnReadable, shared_from_this()));
+  }
+
+  void OnReadable(beast::error_code ec) {
     if (ec) return;  // closed by the deadline
-    // Readable with nothing to read: the peer closed (or reset) without a word, no stream needed to see it.
-    if (raw.available(ec) == 0 || ec) return;
+    // The wait can also end with nothing to read (the reactor reports readiness it no longer has): look
+    // before making a stream. No bytes and an end means the peer closed without a word.
+    switch (PeekArrival(raw.native_handle())) {
+      case Arrival::Nothing: return WaitReadable();
+      case Arrival::Closed: return;
+      case Arrival::Bytes: break;
+    }
     stream.emplace(std::move(raw), shared.Tls);
     Handshake();
   }

@@ -160,6 +160,27 @@ TEST(ServerSocketTest, AcceptedConnectionsSendWithoutDelay) {
   }
 }
 
+// Clients that open a connection for each request, several at once: every handshake goes through, however
+// the readiness of their first bytes is reported.
+TEST(ServerSocketTest, FreshConnectionsAreAllServed) {
+  TestServer server;
+  std::atomic<int> served{0};
+  std::vector<std::thread> clients;
+  constexpr int kClients = 8;
+  constexpr int kEach = 50;
+  for (int t = 0; t < kClients; ++t) {
+    clients.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        RawTlsConnection connection(server.Port(), server.CaFile());
+        connection.Write("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        if (connection.ReadUntilClosed().rfind("HTTP/1.1 200", 0) == 0) ++served;
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(served.load(), kClients * kEach);
+}
+
 // A request whose length the server and a balancer in front of it could read differently is refused and
 // its connection closed, so that no second request can be hidden in its body.
 TEST(ServerFramingTest, AmbiguousRequestsGet400AndClose) {
