@@ -29,6 +29,17 @@ struct ServerSettings {
   // lines (store failures and the like) are written either way.
   enum class AccessLogLevel { All, Errors };
   AccessLogLevel AccessLog = AccessLogLevel::All;
+  // Open client connections at most, in all and from one remote address (0: no limit). Past either, a new
+  // connection is closed at once, before any TLS. Behind a balancer every connection comes from its
+  // address: set the per-address limit there and 0 here.
+  std::size_t MaxConnections = 10000;
+  std::size_t MaxConnectionsPerAddress = 256;
+};
+
+// The listener that serves GET /metrics, apart from the game's port. Off unless a port is set.
+struct MetricsSettings {
+  std::string Address = "127.0.0.1";
+  std::optional<std::uint16_t> Port;  // 0: any free port
 };
 
 struct PayloadSettings {
@@ -64,6 +75,7 @@ struct TrustSettings {
 
 struct ServerConfig {
   ServerSettings Server;
+  MetricsSettings Metrics;
   PayloadSettings Payload;
   StoreSettings Store;
   GameSettings Game;

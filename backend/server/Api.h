@@ -76,8 +76,10 @@ class Api {
   // the threads that read and answer the quick calls.
   static bool WaitsForCommit(std::string_view path) { return path == "/api/Game/Update"; }
 
-  // The transport records requests and connections here; GET /metrics shows it.
+  // The transport records requests and connections here; the metrics listener shows it.
   backend::Metrics& GetMetrics() { return metrics; }
+  // The counters in the Prometheus text format, for the metrics listener.
+  std::string MetricsText() const;
 
   // Updates refused for `reason` since the start.
   std::uint64_t Refusals(Refusal reason) const {
@@ -91,7 +93,6 @@ class Api {
   ApiResponse Settings(std::string_view body);
   ApiResponse Leaderboard(std::string_view body);
   ApiResponse Health();
-  ApiResponse MetricsText();
 
   std::string LeaderboardJson();
   // After a change that can move or alter a leaderboard row has been stored, and before it is answered.

@@ -1,5 +1,6 @@
 // The server's counters in the Prometheus text format: requests by endpoint and status, latency
-// histograms by endpoint, store errors, refusals by reason and open connections. Lock-free counters, so
+// histograms by endpoint, store errors, refusals by reason, open connections and connections refused by
+// limit. Lock-free counters, so
 // that recording costs a request a few atomic additions. Standard library only.
 #pragma once
 
@@ -15,7 +16,7 @@ namespace backend {
 
 class Metrics {
  public:
-  enum class Endpoint { Login, Update, Settings, Leaderboard, Health, Metrics, Other, Count };
+  enum class Endpoint { Login, Update, Settings, Leaderboard, Health, Other, Count };
 
   static Endpoint EndpointOf(std::string_view path);
 
@@ -23,6 +24,14 @@ class Metrics {
   void StoreError() { storeErrors.fetch_add(1, std::memory_order_relaxed); }
   void ConnectionOpened() { openConnections.fetch_add(1, std::memory_order_relaxed); }
   void ConnectionClosed() { openConnections.fetch_sub(1, std::memory_order_relaxed); }
+  // A connection closed at accept because a connection limit was reached.
+  enum class ConnectionLimit { Total, PerAddress, Count };
+  void ConnectionRefused(ConnectionLimit limit) {
+    refusedConnections[static_cast<std::size_t>(limit)].fetch_add(1, std::memory_order_relaxed);
+  }
+  std::uint64_t RefusedConnections(ConnectionLimit limit) const {
+    return refusedConnections[static_cast<std::size_t>(limit)].load(std::memory_order_relaxed);
+  }
 
   std::uint64_t Requests(Endpoint endpoint, int status) const;
   std::int64_t OpenConnections() const { return openConnections.load(std::memory_order_relaxed); }
@@ -49,6 +58,7 @@ class Metrics {
   std::array<Histogram, kEndpoints> latency{};
   std::atomic<std::uint64_t> storeErrors{0};
   std::atomic<std::int64_t> openConnections{0};
+  std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(ConnectionLimit::Count)> refusedConnections{};
 };
 
 }  // namespace backend

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "GameData/ENC_DEC.h"
 #include "GameData/Json.h"
 #include "backend/server/HttpsClient.h"
+#include "backend/server/RawTlsConnection.h"
 #include "backend/server/ServerFlows.h"
 #include "backend/server/TestServer.h"
 
@@ -400,7 +402,7 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
   HttpsClient other(server.CaFile());  // a second connection, still open while the metrics are read
   EXPECT_EQ(other.Get(server.Url("/healthz")).Status, 200);
 
-  const HttpAnswer answer = client.Get(server.Url("/metrics"));
+  const HttpAnswer answer = client.Get(server.MetricsUrl());
   ASSERT_EQ(answer.Status, 200);
   EXPECT_THAT(answer.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
   const std::string& text = answer.Body;
@@ -441,6 +443,28 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
     last = *bucket;
   }
   EXPECT_GT(Sample(text, R"(lanerunner_request_duration_seconds_sum{endpoint="update"})").value_or(0), 0);
+}
+
+// The counters go to the operator's scraper on a listener of their own; the game's port, which faces the
+// internet, does not know the path.
+TEST_F(ServerApiTest, MetricsAreServedOnTheirOwnListenerOnly) {
+  ASSERT_EQ(client.Get(server.Url("/healthz")).Status, 200);
+  const HttpAnswer onGamePort = client.Get(server.Url("/metrics"));
+  EXPECT_EQ(onGamePort.Status, 404);
+  EXPECT_THAT(onGamePort.Body, ::testing::Not(HasSubstr("lanerunner_")));
+
+  HttpsClient scraper(server.CaFile());
+  const HttpAnswer scraped = scraper.Get(server.MetricsUrl());
+  EXPECT_EQ(scraped.Status, 200);
+  EXPECT_THAT(scraped.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
+  EXPECT_EQ(Sample(scraped.Body, R"(lanerunner_requests_total{endpoint="health",status="200"})"), 1);
+  EXPECT_EQ(Sample(scraped.Body, R"(lanerunner_requests_total{endpoint="other",status="404"})"), 1);
+
+  const std::string base = server.MetricsUrl().substr(0, server.MetricsUrl().size() - std::string("/metrics").size());
+  EXPECT_EQ(scraper.Get(base + "/healthz").Status, 404) << "the metrics listener serves nothing else";
+  const HttpAnswer posted = scraper.Post(server.MetricsUrl(), "{}");
+  EXPECT_EQ(posted.Status, 405);
+  EXPECT_EQ(posted.Header("allow"), "GET");
 }
 
 // Counts the leaderboard reads that reach the real store.
@@ -601,6 +625,58 @@ TEST_F(ServerApiTest, BadRequestsAreRefusedAndStoreNothing) {
   EXPECT_EQ(still.PlayerData->Balls, 12);
   EXPECT_EQ(still.PlayerData->Tickets, 2);
   EXPECT_EQ(still.PlayerData->Energy, 4);
+}
+
+// A prober who alters cipher texts must not learn from the answer (or the log) how far each one got: the
+// padding, the record's JSON, its shape or a member's type. Every unreadable envelope of either call gets
+// the same bytes back and leaves the same log line.
+TEST_F(ServerApiTest, UnreadableEnvelopesAllGetOneAnswer) {
+  // As above: three blocks of a 40-byte text whose 24th byte is no padding.
+  const std::string badPadding = GameData::ENC_DEC::Encode("0123456789abcdefghijklmz0123456789abcdef").substr(0, 32);
+  auto envelopeOf = [](const std::string& dataform) { return R"({"dataform":")" + dataform + R"("})"; };
+  const std::vector<std::pair<std::string, std::string>> bodies = {
+      {"envelope not JSON", "dataform=abc"},
+      {"envelope null", "null"},
+      {"dataform not a string", R"({"dataform":12})"},
+      {"dataform not Base64", envelopeOf("@@@@not-base64@@@@")},
+      {"dataform of a partial block", envelopeOf("QUJDRA==")},
+      {"bad padding", envelopeOf(badPadding)},
+      {"good padding, record not JSON", TestServer::Envelope("PlayerId=x")},
+      {"good padding, record cut short", TestServer::Envelope(R"({"PlayerId":"kno)")},
+      {"record null", TestServer::Envelope("null")},
+      {"record of the wrong shape", TestServer::Envelope(R"(["x","y"])")},
+      {"PlayerId of the wrong type", TestServer::Envelope(R"({"PlayerId":7,"NickName":"x"})")},
+      {"NickName of the wrong type", TestServer::Envelope(R"({"PlayerId":"known","NickName":5})")},
+      {"record not UTF-8", TestServer::Envelope("{\"PlayerId\":\"n1\",\"NickName\":\"\xff\xfe\"}")},
+  };
+  auto timeless = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) line = std::regex_replace(line, std::regex(" [0-9.]+ms$"), "");
+    return lines;
+  };
+  for (const std::string path : {"/api/Game/Login", "/api/Game/Update"}) {
+    std::optional<std::string> firstAnswer;
+    std::vector<std::string> firstLines;
+    for (const auto& [what, body] : bodies) {
+      SCOPED_TRACE(path + ": " + what);
+      const std::size_t linesBefore = server.LogLines().size();
+      RawTlsConnection connection(server.Port(), server.CaFile());
+      ASSERT_TRUE(connection.Connected());
+      connection.Write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                       "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+      const std::string answer = connection.ReadUntilClosed();
+      ASSERT_THAT(answer, ::testing::StartsWith("HTTP/1.1 400"));
+      const std::vector<std::string> all = server.LogLines();
+      const std::vector<std::string> lines = timeless({all.begin() + static_cast<std::ptrdiff_t>(linesBefore), all.end()});
+      if (!firstAnswer) {
+        firstAnswer = answer;
+        firstLines = lines;
+        ASSERT_EQ(lines.size(), 1u);
+        continue;
+      }
+      EXPECT_EQ(answer, *firstAnswer);
+      EXPECT_EQ(lines, firstLines);
+    }
+  }
 }
 
 TEST_F(ServerApiTest, WrongMethodNamesTheAllowedOne) {

@@ -49,11 +49,22 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.WriteTimeout = std::chrono::milliseconds(5000);
   settings.RatePerSecond = options.RatePerSecond;
   settings.RateBurst = options.RateBurst;
+  settings.MaxConnections = options.MaxConnections;
+  settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
   server = std::make_unique<HttpServer>(settings, *api, sink);
   server->Start();
+  metrics = std::make_unique<MetricsListener>("127.0.0.1", 0, [this] { return api->MetricsText(); });
+  metrics->Start();
 }
 
-TestServer::~TestServer() { server->Stop(); }
+TestServer::~TestServer() {
+  metrics->Stop();
+  server->Stop();
+}
+
+std::string TestServer::MetricsUrl() const {
+  return "http://127.0.0.1:" + std::to_string(metrics->Port()) + "/metrics";
+}
 
 std::string TestServer::Url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(server->Port()) + path;

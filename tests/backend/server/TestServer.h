@@ -1,5 +1,6 @@
 // The real HTTPS server for tests: throwaway certificates, a temporary SQLite store (or a store the test
-// supplies), a random payload secret and port 0, with its log lines kept for inspection.
+// supplies), a random payload secret and port 0, with its log lines kept for inspection, and the metrics
+// listener on a port of its own.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "backend/config/ServerConfig.h"
 #include "backend/server/Api.h"
 #include "backend/server/HttpServer.h"
+#include "backend/server/MetricsListener.h"
 #include "backend/server/TestSupport.h"
 #include "backend/store/Store.h"
 
@@ -22,6 +24,8 @@ struct TestServerOptions {
   double RateBurst = 1;
   std::size_t BodyLimit = 4096;
   std::chrono::milliseconds ReadTimeout{10000};
+  std::size_t MaxConnections = 10000;
+  std::size_t MaxConnectionsPerAddress = 256;
   int LeaderboardSize = 100;
   std::chrono::milliseconds LeaderboardMaxAge{1000};
   int NickNameMax = 32;
@@ -42,6 +46,8 @@ class TestServer {
   ~TestServer();
 
   std::string Url(const std::string& path) const;
+  // GET /metrics on the metrics listener (plain HTTP on loopback).
+  std::string MetricsUrl() const;
   std::uint16_t Port() const { return server->Port(); }
   const std::string& CaFile() const { return caFile; }
   Store& GetStore() { return *store; }
@@ -61,6 +67,7 @@ class TestServer {
   std::unique_ptr<Store> store;
   std::unique_ptr<Api> api;
   std::unique_ptr<HttpServer> server;
+  std::unique_ptr<MetricsListener> metrics;
   std::mutex logMutex;
   std::vector<std::string> log;
 };
