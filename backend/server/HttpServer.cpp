@@ -38,6 +38,7 @@
 #include "backend/server/ConnectionLimits.h"
 #include "backend/server/HeaderChecks.h"
 #include "backend/server/RateLimiter.h"
+#include "backend/server/ReactorReserve.h"
 #include "backend/server/SocketPeek.h"
 
 namespace backend {
@@ -61,6 +62,9 @@ constexpr std::chrono::milliseconds kCancelRepeat{20};
 // so they bound how many updates one commit can take. A durable commit waits for the disk: with 28 of them
 // the PostgreSQL store took about a third of what it takes from 64 callers.
 constexpr unsigned kMinWriters = 64;
+// Sockets the reactor watches besides the counted connections: the listener, and connections closed at
+// accept or still closing.
+constexpr std::size_t kReactorRecordsBesideConnections = 64;
 // After this many connections have closed since the most open at once, the allocator is asked to hand the
 // freed memory back: glibc keeps it otherwise, and a burst of connections would leave the process at its peak.
 constexpr std::size_t kTrimAfterDrop = 500;
@@ -462,6 +466,10 @@ class HttpServer::Impl {
       throw std::runtime_error("cannot listen on " + settings.Address + ":" + std::to_string(settings.Port) + ": " +
                                ec.message());
     port = acceptor.local_endpoint().port();
+    // Without a cap on connections there is no telling how many to make room for: records then come as
+    // connections do.
+    if (settings.MaxConnections > 0)
+      ReserveReactorRecords(ioc, settings.MaxConnections + kReactorRecordsBesideConnections);
   }
 
   ~Impl() { Stop(); }
