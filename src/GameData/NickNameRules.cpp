@@ -1,5 +1,5 @@
 // UTF-8 decoding and the character classes of the text rules; the Unicode properties come from ICU.
-#include "backend/server/NickNameRules.h"
+#include "GameData/NickNameRules.h"
 
 #include <unicode/uchar.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace backend {
+namespace GameData {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::string EscapeForTerminal(std::string_view text) {
   return out;
 }
 
-}  // namespace backend
+}  // namespace GameData
