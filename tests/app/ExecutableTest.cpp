@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ std::string DeviceIdIn(const std::filesystem::path& dataDir) {
 class GameExecutable : public ::testing::Test {
  protected:
   // The game as ./play starts it, pointed at `backendUrl` through the environment.
-  ProcessResult Play(const std::vector<std::string>& args, const std::string& backendUrl) {
+  ProcessResult Play(const std::vector<std::string>& args, const std::string& backendUrl,
+                     const std::vector<std::string>& environment = {}) {
     std::vector<std::string> argv{LR_GAME_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessOptions options;
@@ -40,6 +42,7 @@ class GameExecutable : public ::testing::Test {
                            "LR_PAYLOAD_IV=" + server.Iv(),
                            "LR_DATA_DIR=" + dataDir.Path().string(),
                            "SDL_AUDIODRIVER=dummy"};
+    options.Environment.insert(options.Environment.end(), environment.begin(), environment.end());
     return ChildProcess::Run(argv, options);
   }
   std::string ServerUrl() const { return "https://127.0.0.1:" + std::to_string(server.Port()); }
@@ -85,6 +88,33 @@ TEST_F(GameExecutable, EachWayOfEndingHasItsExitCode) {
     ASSERT_TRUE(result.Exited) << c.name << ": " << result.Err;
     EXPECT_EQ(result.ExitCode, c.exitCode) << c.name << "\n" << result.Out << result.Err;
   }
+}
+
+// A start on a machine without a display, as a new player's first `./play` there: it runs headless and
+// says so, and prints no error line.
+TEST_F(GameExecutable, AStartWithoutADisplayPrintsNoErrorLine) {
+  const ProcessResult result =
+      Play({"--frames", "240"}, ServerUrl(), {"DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=", "SDL_VIDEODRIVER="});
+  ASSERT_TRUE(result.Exited) << result.Err;
+  EXPECT_EQ(result.ExitCode, 0) << result.Out << result.Err;
+  EXPECT_NE(result.Err.find("running headless"), std::string::npos) << result.Err;
+  for (const std::string& text : {result.Out, result.Err}) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+  }
+}
+
+// Straight into the main scene there is no session: the game-over OK loads the main scene again by itself,
+// so the bot plays a second run; and the bot ends soon after it plays (it never taps on a missing button
+// until its frame limit).
+TEST_F(GameExecutable, AStartInTheMainSceneReloadsItAfterARun) {
+  const ProcessResult result =
+      Play({"--headless", "--start", "main", "--autoplay", "2", "--autoplay-distance", "20"}, ServerUrl());
+  ASSERT_TRUE(result.Exited) << result.Err;
+  EXPECT_NE(result.Out.find("run 1: "), std::string::npos) << result.Out;
+  EXPECT_NE(result.Out.find("run 2: "), std::string::npos) << result.Out << result.Err;
+  EXPECT_EQ(result.Err.find("script: "), std::string::npos) << result.Err;
+  EXPECT_EQ(result.Err.find("ran out of frames"), std::string::npos) << result.Err;
 }
 
 }  // namespace
