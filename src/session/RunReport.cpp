@@ -25,7 +25,8 @@ lr::Task<void> Send(RunReport report) {
 
 // Adds the run to the profile's totals as they stand in the report, then sends the profile.
 void AddAndSend(GameManager& game, const RunReport& report) {
-  Keep(report);
+  // Before the first login there is nobody to send it for later.
+  if (!report.PlayerId.empty()) Keep(report);
   game.SetTotalCollectedBalls(report.BallsBefore + report.Balls);
   game.SetTotalCollectedTickets(report.TicketsBefore + report.Tickets);
   (void)Send(report);
@@ -56,9 +57,9 @@ std::optional<RunReport> KeptRunReport() {
 
 void ReportLostRun(int balls, int tickets) {
   GameManager* game = GameManager::Instance();
-  if (!game || !game->PlayerId()) return;
+  if (!game) return;
   RunReport report;
-  report.PlayerId = *game->PlayerId();
+  report.PlayerId = game->PlayerId().value_or("");
   report.BallsBefore = game->TotalCollectedBalls();
   report.TicketsBefore = game->TotalCollectedTickets();
   report.Balls = balls;
