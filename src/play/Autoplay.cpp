@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
@@ -108,12 +109,14 @@ std::vector<ScriptInput> Autoplay::InputsFor(long long frame, lr::Engine& engine
 }
 
 std::vector<ScriptInput> Autoplay::TapButton(long long frame, const std::string& handler) {
-  if (ButtonCentre(handler)) {
+  // A full-screen advertisement covers every button until it closes; the bot waits for it as a player does.
+  if (ButtonCentre(handler) || lr::AdNetwork::IsShowingAd()) {
     missingSince = -1;
+    if (lr::AdNetwork::IsShowingAd()) return {};
     return {Input(frame, InputKind::Button, handler)};
   }
-  // Something may cover it for a moment (an advertisement); a second on, waiting longer would only repeat
-  // the same miss until the frame limit.
+  // A button may be missing for a moment while its panel comes in; a second on, waiting longer would only
+  // repeat the same miss until the frame limit.
   if (missingSince < 0) missingSince = frame;
   if (frame - missingSince < 120) return {};
   whyStuck = "the game shows no \"" + handler + "\" button to go on with";
@@ -130,6 +133,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       // Let the fall be seen, as a player would, before going on.
       if (frame - overSince < 90) return {};
       busyUntil = frame + 30;
+      answeredOverAt = frame;
       // The bot quits only once the next lobby is up, when the run's report has had its answer.
       if (static_cast<int>(reports.size()) >= runsWanted) {
         quitInLobby = true;
@@ -170,6 +174,12 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
     busyUntil = frame + 60;
     return TapButton(frame, "AndroidSignIn");
   }
+  // The game-over message was answered and no lobby came back: nothing the bot can tap goes on from here.
+  if (!quitInLobby && run && run->State() == RunState::Over && answeredOverAt >= 0 && frame - answeredOverAt > 240) {
+    whyStuck = "the game stayed at the end of its run after the game-over message was answered";
+    finished = true;
+    return {Input(frame, InputKind::Quit)};
+  }
   if (quitInLobby) {
     if (run && run->State() == RunState::Lobby && !(box && box->IsShowingMassageBox()))
       quitAt = std::min(quitAt, frame + 30);
@@ -180,6 +190,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
   if (run && run->State() == RunState::Lobby && PanelShown(PanelName::Lobby) && ButtonCentre("PlayGame")) {
     busyUntil = frame + 30;
     inRun = true;
+    answeredOverAt = -1;
     connectionErrors = 0;
     current = RunReport{};
     lastHit.clear();

@@ -83,7 +83,8 @@ class Autoplay : public InputSource {
   int connectionErrors = 0;
   std::string whyGaveUp;
   std::string whyStuck;
-  long long missingSince = -1;  // the frame since which the button to tap has not been shown
+  long long missingSince = -1;
+  long long answeredOverAt = -1;  // the frame of the tap on the last game-over message's OK  // the frame since which the button to tap has not been shown
   std::map<const void*, std::pair<std::string, float>> blocksAhead;  // block, its template and far end
 };
 

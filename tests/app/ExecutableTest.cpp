@@ -105,12 +105,12 @@ TEST_F(GameExecutable, AStartWithoutADisplayPrintsNoErrorLine) {
 }
 
 // Straight into the main scene there is no session: the game-over OK loads the main scene again by itself,
-// so the bot plays a second run; and the bot ends soon after it plays (it never taps on a missing button
-// until its frame limit).
-TEST_F(GameExecutable, AStartInTheMainSceneReloadsItAfterARun) {
+// so the bot plays every run it was asked for.
+TEST_F(GameExecutable, AStartInTheMainSceneReloadsItAfterEachRun) {
   const ProcessResult result =
       Play({"--headless", "--start", "main", "--autoplay", "2", "--autoplay-distance", "20"}, ServerUrl());
   ASSERT_TRUE(result.Exited) << result.Err;
+  EXPECT_EQ(result.ExitCode, 0) << result.Out << result.Err;
   EXPECT_NE(result.Out.find("run 1: "), std::string::npos) << result.Out;
   EXPECT_NE(result.Out.find("run 2: "), std::string::npos) << result.Out << result.Err;
   EXPECT_EQ(result.Err.find("script: "), std::string::npos) << result.Err;
