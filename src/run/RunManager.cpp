@@ -151,5 +151,3 @@ void RunManager::OnStart() {
   SetCurrentCollectedBalls(0);
   SetState(RunState::Lobby);
 }
-
-
