@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr const char* BestDistanceKey = "BestDistance";
+
 void PlayUiState(const char* state) {
   if (UI_Manager* ui = UI_Manager::Instance())
     if (lr::Animator* animator = ui->animator()) animator->Play(state);
@@ -28,6 +30,10 @@ void PlayUiState(const char* state) {
 float RunManager::TimeToStart() const {
   const Settings* settings = Settings::Instance();
   return settings ? settings->GetFloatValue(SettingsKey::TimeToStart) : 0.0f;
+}
+
+int RunManager::BestDistance() {
+  return lr::Device::Installed() ? lr::Device::Prefs().GetInt(BestDistanceKey, 0) : 0;
 }
 
 void RunManager::SetState(RunState value) {
@@ -65,6 +71,13 @@ void RunManager::SetState(RunState value) {
       lr::Time::SetTimeScale(1.0f);
       break;
     case RunState::Over:
+      if (lr::Device::Installed()) {
+        const int distance = static_cast<int>(_passedDistance);
+        if (distance > BestDistance()) {
+          lr::Device::Prefs().SetInt(BestDistanceKey, distance);
+          _setNewBest = true;
+        }
+      }
       // The time scale stays 1: the ragdoll falls and the camera pulls back under the message.
       // Reported at once, not as the scene is left: a game closed at the message must not lose the run.
       if (isInstance && !reported && EntryManager::Instance()) {
