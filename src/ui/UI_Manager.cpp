@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "GameData/NickNameRules.h"
+#include "GameData/NickName.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
