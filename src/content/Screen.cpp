@@ -384,6 +384,8 @@ void BuildLeaderBoardItem(GameObject& root) {
   Paint(badge, Accent, icons::Pill);
   item.numberRTL = &Words(badge.GetTransform(), "Number", {8, 6, 80, 68}, "", 46);
   item.nickNameRTL = &Words(root.GetTransform(), "NickName", {250, 14, W - 400, 84}, "", 46, Text, lr::HorizontalAlign::Right);
+  // Names come in any script: a Latin one read right to left would show its "..." on the wrong end.
+  item.nickNameRTL->SetDirectionFromText(true);
   Icon(root.GetTransform(), icons::Ball, {186, 30, 52, 52}, Gold);
   item.totalScoreRTL = &Words(root.GetTransform(), "Score", {24, 14, 160, 84}, "", 44, Gold, lr::HorizontalAlign::Left);
 }
