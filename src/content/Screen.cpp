@@ -754,16 +754,24 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
 }
 
 AudioManager& BuildAudioManager(std::shared_ptr<lr::AudioDevice> device, lr::Transform* parent) {
-  // The clips are made on first lookup and shared by every source (and engine) that plays them.
+  // The clips are shared by every source (and engine) that plays them. The short sounds are made here; the
+  // two music loops take far longer, so they are made on the bank's worker, the lobby's first, and a source
+  // asked to play before its loop is ready starts it when it is.
   RegisterGameSounds();
+  std::vector<std::string> music;
+  for (const std::string_view name : GameSoundNames)
+    if (IsGameMusic(name)) music.emplace_back(name);
+  std::stable_partition(music.begin(), music.end(), [](const std::string& name) { return name == "Lobby"; });
+  lr::ClipBank::PrepareInBackground(music);
   GameObject& object = GameObject::Create("AudioManager", parent);
   auto& audio = object.AddComponent<AudioManager>();
   for (std::size_t i = 0; i < GameSoundNames.size(); ++i) {
     const std::string name(GameSoundNames[i]);
     GameObject& holder = GameObject::Create(name, &object.GetTransform());
-    std::shared_ptr<const lr::AudioClip> clip = lr::ClipBank::Clip(name);
-    if (!clip) lr::Log::Error("AudioManager: no synthesised clip is named " + name);
-    auto& source = holder.AddComponent<lr::AudioSource>(device, clip);
+    if (!lr::ClipBank::Has(name)) lr::Log::Error("AudioManager: no synthesised clip is named " + name);
+    auto& source = holder.AddComponent<lr::AudioSource>(device);
+    if (IsGameMusic(name)) source.SetClipWhenReady(name);
+    else source.SetClip(lr::ClipBank::Clip(name));
     audio.playlist.push_back({static_cast<ClipName>(i), &source});
   }
   return audio;
