@@ -26,11 +26,6 @@ namespace play {
 
 namespace {
 
-float Tuning(SettingsKey key, float fallback) {
-  Settings* s = Settings::Instance();
-  return s ? s->GetFloatValue(key) : fallback;
-}
-
 template <class T>
 std::vector<T*> Shown(lr::Engine& engine) {
   std::vector<T*> out;
@@ -181,7 +176,7 @@ std::vector<Autoplay::Threat> Autoplay::ThreatsIn(int line, lr::Engine& engine) 
   std::vector<Threat> out;
   Player* player = Player::Instance();
   if (!player || !player->mainCollider) return out;
-  const float offset = Tuning(SettingsKey::TrackOffset, 2.75f);
+  const float offset = Settings::Value(SettingsKey::TrackOffset);
   const float laneX = static_cast<float>(line) * offset;
   const float halfWidth = 0.55f;  // the figure's own half width, with a hair to spare
   const float front = player->GetTransform().Position().z + 0.5f;
@@ -199,7 +194,7 @@ std::vector<Autoplay::Threat> Autoplay::ThreatsIn(int line, lr::Engine& engine) 
     t.Type = top <= 1.3f ? Threat::Jump : bottom >= 1.1f ? Threat::Slide : Threat::Block;
     out.push_back(t);
   }
-  const float opponentSpeed = Tuning(SettingsKey::MovementSpeed, 10.0f);
+  const float opponentSpeed = Settings::Value(SettingsKey::MovementSpeed);
   for (EnemyObstacle* e : Shown<EnemyObstacle>(engine)) {
     const lr::Vec3 at = e->GetTransform().Position();
     if (std::abs(at.x - laneX) > offset * 0.5f || at.z < front - 2.0f) continue;
@@ -255,7 +250,7 @@ std::vector<ScriptInput> Autoplay::Drive(long long frame, lr::Engine& engine) {
   // Inside a step-jumping zone: keep the gauge in the middle of its band with taps.
   for (StepJumpingObstacle* zone : Shown<StepJumpingObstacle>(engine)) {
     if (!zone->isPlayerInside) continue;
-    const float middle = (Tuning(SettingsKey::StepJumpingMin, 0.3f) + Tuning(SettingsKey::StepJumpingMax, 0.7f)) * 0.5f;
+    const float middle = (Settings::Value(SettingsKey::StepJumpingMin) + Settings::Value(SettingsKey::StepJumpingMax)) * 0.5f;
     if (zone->CurrentValue() < middle) return {Input(frame, InputKind::Tap)};
     return {};
   }
@@ -263,8 +258,8 @@ std::vector<ScriptInput> Autoplay::Drive(long long frame, lr::Engine& engine) {
 
   const int line = player->CurrentLine();
   const float v = std::max(speed, 1.0f);
-  const float turnTime = Tuning(SettingsKey::TrackOffset, 2.75f) /
-                         (Tuning(SettingsKey::TurnSpeed, 14.0f) * std::max(1.0f, v / Tuning(SettingsKey::MovementSpeed, 10.0f)));
+  const float turnTime = Settings::Value(SettingsKey::TrackOffset) /
+                         (Settings::Value(SettingsKey::TurnSpeed) * std::max(1.0f, v / Settings::Value(SettingsKey::MovementSpeed)));
   const auto here = ThreatsIn(line, engine);
   const Threat* next = nullptr;
   for (const Threat& t : here)

@@ -27,8 +27,7 @@ void PlayUiState(const char* state) {
 }  // namespace
 
 float RunManager::TimeToStart() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::TimeToStart) : 0.0f;
+  return Settings::Value(SettingsKey::TimeToStart);
 }
 
 int RunManager::BestDistance() {
