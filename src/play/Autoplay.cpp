@@ -123,8 +123,8 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
   MassageBoxManager* box = MassageBoxManager::Instance();
   RunManager* run = RunManager::Instance();
   if (box && box->IsShowingMassageBox()) {
-    const std::string shown = box->ShownMessage();
-    if (shown == "ShowGameOverDialogue") {
+    const Message shown = box->Shown();
+    if (shown == Message::GameOver) {
       // Let the fall be seen, as a player would, before going on.
       if (frame - overSince < 90) return {};
       busyUntil = frame + 30;
@@ -137,7 +137,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       }
       return TapButton(frame, "ok");
     }
-    if (shown == "ShowConnectionErrorDialogue" && ++connectionErrors >= 3) {
+    if (shown == Message::ConnectionError && ++connectionErrors >= 3) {
       whyGaveUp = "the game could not reach its backend (three connection errors in a row)";
       finished = true;
       return {Input(frame, InputKind::Quit)};
