@@ -79,7 +79,7 @@ void RunManager::SetState(RunState value) {
       }
       // The time scale stays 1: the ragdoll falls and the camera pulls back under the message.
       // Reported at once, not as the scene is left: a game closed at the message must not lose the run.
-      if (isInstance && !reported && EntryManager::Instance()) {
+      if (IsInstance() && !reported && EntryManager::Instance()) {
         reported = true;
         ReportLostRun(_currentCollectedBalls, _currentCollectedTickets);
       }
@@ -152,10 +152,7 @@ lr::Routine RunManager::PlayRoutine() {
   SetState(RunState::Running);
 }
 
-void RunManager::OnCreate() {
-  ClaimInstance();
-  isInstance = true;
-}
+void RunManager::OnCreate() { ClaimInstance(); }
 
 void RunManager::OnStart() {
   PlayUiState("Idle");

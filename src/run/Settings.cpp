@@ -143,12 +143,13 @@ bool Settings::SetSettingsFromRemote(const GameData::SettingData& data) {
 void Settings::OnCreate() {
   // A second copy (the entry scene loaded again) goes before reading its list, so the registry keeps the
   // values fetched earlier.
-  if (!ClaimInstance()) return;
+  ClaimInstance();
+  if (!IsInstance()) return;
   settingsDict.clear();
   for (const KeyValuePair& pair : floatKeyValuePairs) settingsDict.insert_or_assign(pair.key, pair.value);
 }
 
 void Settings::OnStart() {
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   lr::KeepAcrossSceneLoads(GetGameObject());
 }

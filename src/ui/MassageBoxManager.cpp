@@ -72,10 +72,10 @@ std::string_view MassageBoxManager::NameOf(Message message) {
   return "";
 }
 
-void MassageBoxManager::OnCreate() { isInstance = ClaimInstance(); }
+void MassageBoxManager::OnCreate() { ClaimInstance(); }
 
 void MassageBoxManager::OnStart() {
-  if (isInstance) lr::KeepAcrossSceneLoads(GetGameObject());
+  if (IsInstance()) lr::KeepAcrossSceneLoads(GetGameObject());
 }
 
 void MassageBoxManager::ShowNickNameIsTakenDialogue() {

@@ -53,5 +53,4 @@ class MassageBoxManager : public lr::Component, public lr::DestroyingSingleton<M
 
   bool _isShowingMassageBox = false;
   Message shownMessage = Message::None;
-  bool isInstance = false;
 };
