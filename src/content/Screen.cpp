@@ -596,6 +596,7 @@ void BuildAppleLogInPanel(UI_Manager& ui, Transform& canvas) {
         52, SoftText);
   lr::Button& signIn =
       MakeButton(card, "AppleLogInButton", {160, 70, 600, 150}, Text, icons::Pill, nullptr, "", &UI_Manager::AppleLogIn);
+  // "Sign in"
   Words(signIn.GetTransform(), "Caption", {40, 20, 520, 110},
         "\u062a\u0633\u062c\u064a\u0644 \u0627\u0644\u062f\u062e\u0648\u0644", 60, FieldText);
 }

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   if (unlimited)
     for (const auto& label : ui.playerEnergyLabels) {
-      label->SetText("\u221e");
+      label->SetText("\u221e");  // "∞"
       label->SetAutoSize(false);
       label->SetFontSize(100);
     }

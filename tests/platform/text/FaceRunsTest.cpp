@@ -29,6 +29,8 @@ TEST(FaceRuns, NeutralCharactersStayWithTheTextAroundThem) {
     std::u32string Text;
     const char* Runs;
   };
+  // U+0628 is the Arabic letter beh, U+061F the Arabic question mark, U+0301 the combining acute accent and
+  // U+4E00 a CJK ideograph that neither face has.
   const Case cases[] = {
       {"empty", U"", ""},
       {"arabic words", U"\u0628 \u0628\u061F", "0:0+4 "},
