@@ -140,6 +140,11 @@ std::optional<OpenFile> OpenRegular(int rootFd, const std::string& relative) {
   return file;
 }
 
+bool OlderThan(const struct stat& a, const struct stat& b) {
+  if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec < b.st_mtim.tv_sec;
+  return a.st_mtim.tv_nsec < b.st_mtim.tv_nsec;
+}
+
 bool ReadAll(int fd, std::size_t size, std::string& out) {
   out.resize(size);
   std::size_t done = 0;
@@ -271,11 +276,13 @@ ApiResponse StaticFiles::Serve(const StaticRequest& request) const {
     std::optional<OpenFile> file = OpenRegular(rootFd, relative);
     if (!file) return Plain(404, "not found");
 
-    // A compressed copy made beside the file at build time; the better coding first.
+    // A compressed copy made beside the file at build time; the better coding first. A copy older than its
+    // file is left out: after a rebuild that did not remake it, it holds the previous build.
     std::string_view coding;
     for (auto [name, suffix] : {std::pair{"br", ".br"}, std::pair{"gzip", ".gz"}}) {
       if (!Accepts(request.AcceptEncoding, name)) continue;
-      if (std::optional<OpenFile> packed = OpenRegular(rootFd, relative + suffix)) {
+      std::optional<OpenFile> packed = OpenRegular(rootFd, relative + suffix);
+      if (packed && !OlderThan(packed->Stat, file->Stat)) {
         file.emplace(std::move(*packed));
         coding = name;
         break;

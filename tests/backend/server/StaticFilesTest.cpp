@@ -88,6 +88,15 @@ RawAnswer Request(std::uint16_t port, const std::string& caFile, const std::stri
   return answer;
 }
 
+// Sets a file's modification time `seconds` from now.
+void SetModified(const fs::path& path, int seconds) {
+  timeval when[2];
+  gettimeofday(&when[0], nullptr);
+  when[0].tv_sec += seconds;
+  when[1] = when[0];
+  ASSERT_EQ(utimes(path.c_str(), when), 0);
+}
+
 // A small web build, with a secret beside it and links that lead in and out.
 class StaticFilesTest : public ::testing::Test {
  protected:
@@ -221,6 +230,21 @@ TEST_F(StaticFilesTest, ServesFilesWithTheirTypesAndPrecompressedVariants) {
   }
 }
 
+TEST_F(StaticFilesTest, ACompressedCopyOlderThanItsFileIsNotServed) {
+  Server();
+  // The module was rebuilt after its copies were made; only the gzip copy was made again.
+  WriteFile(root / "game.wasm", "rebuilt-module");
+  SetModified(root / "game.wasm", 10);
+  SetModified(root / "game.wasm.gz", 20);
+  RawAnswer answer = Get("/game.wasm", "Accept-Encoding: br, gzip\r\n");
+  EXPECT_EQ(answer.Body, "gzip-module");
+  EXPECT_EQ(answer.Header("content-encoding"), "gzip");
+  SetModified(root / "game.wasm.gz", -20);
+  answer = Get("/game.wasm", "Accept-Encoding: br, gzip\r\n");
+  EXPECT_EQ(answer.Body, "rebuilt-module");
+  EXPECT_EQ(answer.Header("content-encoding"), "");
+}
+
 TEST_F(StaticFilesTest, HeadersOfAPageAndCrossOriginIsolationOnlyWhenAsked) {
   Server();
   RawAnswer page = Get("/");
@@ -283,11 +307,7 @@ TEST_F(StaticFilesTest, ValidatorsAnswerUnchangedFilesWith304) {
 
   // A rebuilt file (same size, new contents) is sent again.
   WriteFile(root / "app.js", "console.log('new');");
-  timeval later[2];
-  gettimeofday(&later[0], nullptr);
-  later[0].tv_sec += 5;
-  later[1] = later[0];
-  ASSERT_EQ(utimes((root / "app.js").c_str(), later), 0);
+  SetModified(root / "app.js", 5);
   const RawAnswer rebuilt = Get("/app.js", "If-None-Match: " + tag + "\r\n");
   EXPECT_EQ(rebuilt.Status, 200);
   EXPECT_EQ(rebuilt.Body, "console.log('new');");
