@@ -1,6 +1,7 @@
 // The server's web directory as a phone's browser meets it: a page and its module load with no error, the
 // module compiles while it streams (which needs application/wasm and a policy that allows compiling), a
-// precompressed copy is decoded, the backend answers on the same origin, and the security policy holds.
+// precompressed copy is decoded, the backend answers on the same origin, a worker shares memory with the
+// page (the isolation headers of a build with threads), and the security policy holds.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -17,7 +18,9 @@ test('the page, its module and a precompressed file load on a phone with no erro
   await page.waitForFunction(() => document.getElementById('status').textContent !== 'loading');
   assert.equal(await page.textContent('#status'), 'ready');
   const seen = await page.evaluate(() => ({ ...document.body.dataset }));
-  assert.deepEqual(seen, { wasm: '5', data: 'the compressed copy', health: 'ok', ratio: '3', width: '390', touch: 'true' });
+  assert.deepEqual(seen, {
+    wasm: '5', data: 'the compressed copy', health: 'ok', isolated: 'true', shared: '42', ratio: '3', width: '390', touch: 'true',
+  });
   assert.deepEqual(problems, []);
   await context.close();
 });
