@@ -21,6 +21,8 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
   await page.keyboard.type(nickname);
   await page.keyboard.press('Enter');
   const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  // The picture of the game in a phone's page that the README shows beside the Linux ones.
+  if (process.env.LR_WEB_PICTURE) await page.screenshot({ path: process.env.LR_WEB_PICTURE });
   assert.equal(typeof lobby.energy, 'number');
   assert.ok((await leaderboard(page)).some((row) => row.NickName === nickname), 'the backend has the typed nickname');
   assert.deepEqual(problems, []);
