@@ -1,5 +1,5 @@
-// The page's reading of the address into the program's arguments, on the page script itself (no build
-// needed): what passes, what is refused, and the script text reaching the file the program reads.
+// The page's reading of the address into the program's arguments and files (web/scenario.js), on the
+// page script itself with a stand-in for the module's file system: no build needed.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
@@ -7,34 +7,26 @@ import vm from 'node:vm';
 
 function loadScenario() {
   const window = { location: { search: '' } };
-  const warnings = [];
-  const context = vm.createContext({ window, URLSearchParams, console: { warn: (m) => warnings.push(m) } });
-  vm.runInContext(readFileSync(new URL('../../web/scenario.js', import.meta.url), 'utf8'), context);
-  return { window, warnings };
+  vm.runInContext(readFileSync(new URL('../../web/scenario.js', import.meta.url), 'utf8'), vm.createContext({ window, URLSearchParams }));
+  return window;
 }
 
-test('the query becomes the program arguments, and only the known names pass', () => {
-  const { window } = loadScenario();
+test('the address gives the arguments in order, then the script and trace files', () => {
+  const { lanerunnerScenario } = loadScenario();
   const cases = [
-    ['?seed=7&start=main&frames=600', ['--seed', '7', '--start', 'main', '--frames', '600']],
-    ['?tuning=MovementSpeed=14&tuning=JumpSpeed=9', ['--tuning', 'MovementSpeed=14', '--tuning', 'JumpSpeed=9']],
-    ['?autoplay=2&autoplay-distance=300', ['--autoplay', '2', '--autoplay-distance', '300']],
-    ['?trace', ['--trace', '/scenario/trace.jsonl']],
-    ['?offline', ['--offline']],
-    ['?record=/etc/x&replay=/x&screenshot=/y', []],
-    ['?trace=/elsewhere', ['--trace', '/scenario/trace.jsonl']],
+    ['?arg=--seed&arg=7&arg=--start&arg=main', ['--seed', '7', '--start', 'main']],
+    ['?trace&arg=--frames&arg=600', ['--frames', '600', '--trace', '/scenario/trace.jsonl']],
+    ['?script=10%20tap', ['--script', '/scenario/script.txt']],
+    ['?arg=--seed&script=1%20tap&arg=3&trace=/elsewhere', ['--seed', '3', '--script', '/scenario/script.txt', '--trace', '/scenario/trace.jsonl']],
+    ['', []],
   ];
-  for (const [query, args] of cases) {
-    const got = window.lanerunnerScenario.argumentsOf(query);
-    assert.deepEqual([...got.args], args, query);
-  }
+  for (const [query, args] of cases) assert.deepEqual([...lanerunnerScenario.argumentsOf(query).args], args, query);
 });
 
-test('the script text is written before the program starts, and the trace is read back parsed', () => {
-  const { window, warnings } = loadScenario();
+test('prepare writes the script before the program starts, and the trace is read back parsed', () => {
+  const window = loadScenario();
   const files = {};
   const Module = {
-    arguments: ['--headless'],
     FS: {
       mkdirTree: () => {},
       writeFile: (path, text) => { files[path] = text; },
@@ -44,12 +36,10 @@ test('the script text is written before the program starts, and the trace is rea
       },
     },
   };
-  window.lanerunnerScenario(Module, '?seed=3&script=' + encodeURIComponent('10 swipe left\n20 tap') + '&trace&bogus=1');
-  assert.deepEqual([...Module.arguments], ['--headless', '--seed', '3', '--script', '/scenario/script.txt', '--trace', '/scenario/trace.jsonl']);
-  assert.deepEqual(warnings, ['ignored in the address: bogus']);
-  assert.deepEqual([...window.lanerunner.trace()], [], 'no trace before the program wrote one');
-  for (const step of Module.preRun) step();
+  const args = window.lanerunnerScenario.prepare(Module, '?arg=--seed&arg=3&script=' + encodeURIComponent('10 swipe left\n20 tap') + '&trace');
+  assert.deepEqual([...args], ['--seed', '3', '--script', '/scenario/script.txt', '--trace', '/scenario/trace.jsonl']);
   assert.equal(files['/scenario/script.txt'], '10 swipe left\n20 tap\n');
+  assert.deepEqual([...window.lanerunner.trace()], [], 'no trace before the program wrote one');
   files['/scenario/trace.jsonl'] = '{"frame":0,"events":[]}\n{"frame":1,"events":["tap"]}\n';
   assert.deepEqual(JSON.parse(JSON.stringify(window.lanerunner.trace())), [{ frame: 0, events: [] }, { frame: 1, events: ['tap'] }]);
 });
