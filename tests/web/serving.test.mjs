@@ -47,6 +47,8 @@ function notModified(path) {
 test('the security policy refuses inline scripts and eval', async () => {
   const { context, page } = await phonePage(browser);
   await page.goto(new URL('policy.html', baseUrl).href);
+  // The refusal's event is a task of its own, which may come after the load.
+  await page.waitForFunction(() => window.refused.length > 0);
   const result = await page.evaluate(() => ({ inline: window.inlineRan === true, evalRan: window.evalRan, refused: window.refused }));
   assert.equal(result.inline, false);
   assert.equal(result.evalRan, false);
