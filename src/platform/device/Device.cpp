@@ -1,18 +1,13 @@
 // Desktop device services.
 #include "platform/device/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/device/AtomicFile.h"
-
-extern char** environ;
+#include "platform/device/BrowserOpener.h"
 
 namespace lr {
 
@@ -81,15 +76,7 @@ bool Device::OpenUrl(const std::string& url) {
   }
   s.urls.push_back(url);
   if (!s.options.OpenUrlsInBrowser) return true;
-  // An argument vector, never a shell: the address can't become a command.
-  std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
-    Log::Error("can't start xdg-open to open the address");
-    return false;
-  }
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();  // reap it whenever the opener exits
-  return true;
+  return OpenInBrowser(url);
 }
 
 const std::vector<std::string>& Device::OpenedUrls() { return Get().urls; }

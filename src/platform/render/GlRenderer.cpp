@@ -1,8 +1,6 @@
 // The OpenGL renderer: meshes, then one batched pass for the widgets.
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -14,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/LabelLayout.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -135,7 +134,9 @@ void main() {
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string adapted = gl::ShaderSource(source);
+  const char* text = adapted.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -866,9 +867,8 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> implementation) : impl(std::move(im
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, std::unique_ptr<TextShaper> shaper) {
-  const int version = epoxy_gl_version();
-  if (version < 33) {
-    error = "OpenGL 3.3 is needed, the context has " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+  if (std::string problem = gl::ContextProblem(); !problem.empty()) {
+    error = std::move(problem);
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();

@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core renderer: the shapes with one directional light and distance fog, then the widgets
 // in screen space (rectangles, and text from a glyph atlas). Needs a current GL context, which the window
-// host makes; all calls on the thread that owns it (the main thread). GL calls go through libepoxy.
+// host makes; all calls on the thread that owns it (the main thread). GL calls go through GlApi.h (libepoxy
+// on the desktop, WebGL 2 in the browser).
 #pragma once
 
 #include <memory>
