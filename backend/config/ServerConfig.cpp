@@ -207,6 +207,7 @@ ServerConfig Read(SettingReader& r) {
     }
   }
   if (auto v = r.Path("server", "web_root")) s.WebRoot = *v;
+  if (auto v = r.Text("server", "web_index")) s.WebIndex = *v;
   if (auto v = r.Bool("server", "web_cross_origin_isolation")) s.WebCrossOriginIsolation = *v;
 
   for (auto [name, target] : {std::pair{"key", &config.Payload.Key}, std::pair{"iv", &config.Payload.Iv}}) {

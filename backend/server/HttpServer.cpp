@@ -362,7 +362,8 @@ class HttpServer::Impl {
         tls(MakeTlsContext(settings)),
         files(settings.WebRoot.empty()
                   ? nullptr
-                  : std::make_unique<StaticFiles>(StaticFilesOptions{settings.WebRoot, settings.WebCrossOriginIsolation})),
+                  : std::make_unique<StaticFiles>(
+                        StaticFilesOptions{settings.WebRoot, settings.WebIndex, settings.WebCrossOriginIsolation})),
         workers(threadCount),
         writers(std::max(kMinWriters, 4 * threadCount)),
         shared{settings, api, RateLimiter(settings.RatePerSecond, settings.RateBurst), workers, writers, std::move(log),

@@ -23,8 +23,6 @@ namespace backend {
 
 namespace {
 
-constexpr std::string_view kIndex = "index.html";
-
 // The page runs only its own files: scripts from this origin (compiling WebAssembly needs
 // 'wasm-unsafe-eval', which allows no JavaScript eval), calls to this origin, no plugins, no framing.
 constexpr std::string_view kSecurityPolicy =
@@ -73,7 +71,7 @@ enum class PathVerdict { Ok, Malformed, Refused };
 // The target's path as a path relative to the directory. Percent escapes are decoded once and the result
 // is taken literally: "%252e" names a file called "%2e", never "..". A decoded segment may not hold a
 // slash, a backslash or a control byte, and may not be empty, "." or "..".
-PathVerdict RelativePath(std::string_view target, std::string& out) {
+PathVerdict RelativePath(std::string_view target, std::string_view index, std::string& out) {
   out.clear();
   std::string_view path = target.substr(0, target.find_first_of("?#"));
   if (path.empty() || path.front() != '/') return PathVerdict::Malformed;
@@ -100,7 +98,7 @@ PathVerdict RelativePath(std::string_view target, std::string& out) {
     }
     if (last && segment.empty()) {
       // "/" or "dir/": the folder's index page, which must then be a file; folders are never listed.
-      out += kIndex;
+      out += index;
       return PathVerdict::Ok;
     }
     if (segment.empty() || segment == "." || segment == "..") return PathVerdict::Refused;
@@ -237,6 +235,9 @@ ApiResponse Plain(int status, std::string_view text) {
 }  // namespace
 
 StaticFiles::StaticFiles(StaticFilesOptions o) : options(std::move(o)) {
+  if (options.Index.empty() || options.Index == "." || options.Index == ".." ||
+      options.Index.find_first_of("/\\") != std::string::npos)
+    throw ConfigError("setting [server] web_index: expected a file name");
   rootFd = open(options.Root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (rootFd < 0)
     throw ConfigError("setting [server] web_root: cannot open the directory (" + std::string(std::strerror(errno)) +
@@ -268,7 +269,7 @@ ApiResponse StaticFiles::Serve(const StaticRequest& request) const {
       return answer;
     }
     std::string relative;
-    switch (RelativePath(request.Target, relative)) {
+    switch (RelativePath(request.Target, options.Index, relative)) {
       case PathVerdict::Malformed: return Plain(400, "malformed path");
       case PathVerdict::Refused: return Plain(404, "not found");
       case PathVerdict::Ok: break;

@@ -14,6 +14,8 @@ namespace backend {
 
 struct StaticFilesOptions {
   std::string Root;
+  // The page that "/" (and a folder's path ending in "/") stands for.
+  std::string Index = "index.html";
   // Cross-origin isolation headers, which a build that uses threads needs for shared memory.
   bool CrossOriginIsolation = false;
 };

@@ -47,6 +47,7 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
   EXPECT_EQ(c.Server.AccessLog, ServerSettings::AccessLogLevel::All);
   EXPECT_EQ(c.Server.WebRoot, "") << "no files are served unless configured";
   EXPECT_FALSE(c.Server.WebCrossOriginIsolation);
+  EXPECT_EQ(c.Server.WebIndex, "index.html");
   EXPECT_EQ(c.Trust.EnergyPerHour, 60);
   EXPECT_EQ(c.Trust.BallsPerUpdate, 110000);
   EXPECT_EQ(c.Trust.TicketsPerUpdate, 200);

@@ -123,9 +123,10 @@ class StaticFilesTest : public ::testing::Test {
     ASSERT_EQ(mkfifo((root / "pipe").c_str(), 0600), 0);
   }
 
-  TestServer& Server(bool isolation = false) {
+  TestServer& Server(bool isolation = false, std::string index = "index.html") {
     TestServerOptions options;
     options.WebRoot = root.string();
+    options.WebIndex = std::move(index);
     options.WebCrossOriginIsolation = isolation;
     server = std::make_unique<TestServer>(std::move(options));
     return *server;
@@ -342,11 +343,21 @@ TEST_F(StaticFilesTest, OffUnlessConfigured) {
   EXPECT_THAT(answer.Header("content-type"), HasSubstr("application/json"));
 }
 
+TEST_F(StaticFilesTest, TheIndexPageIsConfigurable) {
+  Server(false, "page.html");
+  EXPECT_EQ(Get("/sub/").Body, "<p>sub page</p>");
+  EXPECT_EQ(Get("/").Status, 404) << "no page.html at the top";
+  for (const std::string bad : {"", "..", "sub/page.html", "a\\b"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(StaticFiles({root.string(), bad, false}), ConfigError);
+  }
+}
+
 TEST_F(StaticFilesTest, AnUnusableDirectoryIsAConfigError) {
   for (const fs::path& bad : {root / "missing", root / "app.js"}) {
     SCOPED_TRACE(bad.string());
     try {
-      StaticFiles files({bad.string(), false});
+      StaticFiles files({bad.string(), "index.html", false});
       ADD_FAILURE() << "accepted";
     } catch (const ConfigError& e) {
       EXPECT_THAT(e.what(), HasSubstr("[server] web_root"));

@@ -47,6 +47,7 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.RatePerSecond = options.RatePerSecond;
   settings.RateBurst = options.RateBurst;
   settings.WebRoot = options.WebRoot;
+  settings.WebIndex = options.WebIndex;
   settings.WebCrossOriginIsolation = options.WebCrossOriginIsolation;
   server = std::make_unique<HttpServer>(settings, *api, sink);
   server->Start();
