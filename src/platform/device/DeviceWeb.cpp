@@ -53,6 +53,8 @@ EM_JS(int, lr_open_window, (const char* url), {
 EM_JS(void, lr_vibrate, (int first, int pause, int second), {
   try {
     if (typeof navigator.vibrate !== "function") return;
+    // Before the player's first touch the browser refuses, and says so on the console as an error.
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
     navigator.vibrate(second > 0 ? [first, pause, second] : first);
   } catch (e) {
   }

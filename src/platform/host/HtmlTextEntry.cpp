@@ -114,6 +114,13 @@ EM_JS(void, lr_entry_write, (const char* text), {
   entry.input.setSelectionRange(value.length, value.length);
 });
 
+// The field a touch focused the element for, before the game's own tap reaches it: the element was given
+// its text then, and the player may have typed since.
+Ref<InputField>& PreparedField() {
+  static Ref<InputField> field;
+  return field;
+}
+
 }  // namespace
 
 HtmlTextEntry::HtmlTextEntry() { lr_entry_install(); }
@@ -127,11 +134,13 @@ void HtmlTextEntry::Follow(InputField* focused) {
     return;
   }
   if (field.Get() != focused) {
-    // A new field: the element starts from its text, the caret at the end.
+    // A new field: the element starts from its text, the caret at the end (already so when the touch
+    // prepared it; what was typed since stays).
     field = focused;
     shown = focused->Text();
-    lr_entry_write(shown.c_str());
+    if (PreparedField().Get() != focused) lr_entry_write(shown.c_str());
   }
+  PreparedField() = nullptr;
   const Rect r = UiScreenRect(focused->GetGameObject());
   lr_entry_cover(r.x, r.y, r.width, r.height, 1);
 
@@ -161,5 +170,8 @@ void HtmlTextEntry::Follow(InputField* focused) {
 extern "C" EMSCRIPTEN_KEEPALIVE int lr_entry_field_at(float x, float y) {
   if (!lr::Engine::HasCurrent()) return 0;
   lr::InputField* hit = lr::UiHitTestInputField(lr::Vec2{x, y});
-  return hit && hit->Interactable() ? 1 : 0;
+  if (!hit || !hit->Interactable()) return 0;
+  lr::PreparedField() = hit;
+  lr::lr_entry_write(hit->Text().c_str());
+  return 1;
 }
