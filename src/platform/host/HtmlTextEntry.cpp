@@ -129,10 +129,13 @@ HtmlTextEntry::~HtmlTextEntry() { lr_entry_release(); }
 
 void HtmlTextEntry::Follow(InputField* focused) {
   if (!focused) {
-    if (field) lr_entry_release();
+    // Also when the field was destroyed with the focus on it (the Ref then reads as null).
+    if (attached) lr_entry_release();
+    attached = false;
     field = nullptr;
     return;
   }
+  attached = true;
   if (field.Get() != focused) {
     // A new field: the element starts from its text, the caret at the end (already so when the touch
     // prepared it; what was typed since stays).

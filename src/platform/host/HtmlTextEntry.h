@@ -32,6 +32,7 @@ class HtmlTextEntry {
 
  private:
   Ref<InputField> field;
+  bool attached = false;  // the element covers a field (which may have gone since)
   std::string shown;  // the text the element was last known to hold
 };
 
