@@ -46,6 +46,7 @@ void Device::Install(DeviceOptions options) {
   s->options = options;
   s->prefs = std::make_unique<PreferenceStore>(device_platform::OpenSavedText(options, "preferences.json"));
   state = std::move(s);
+  device_platform::StartFollowingScreenWish();
 }
 
 bool Device::Installed() { return state != nullptr; }

@@ -33,6 +33,8 @@ bool OpenInBrowser(const std::string& url) {
 
 void Pulse(HapticKind) {}
 
+void StartFollowingScreenWish() {}
+
 std::filesystem::path DefaultDataDirectory() {
   if (const char* dir = std::getenv("LR_DATA_DIR"); dir && *dir) return dir;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lanerunner";

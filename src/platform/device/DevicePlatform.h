@@ -18,5 +18,8 @@ bool OpenInBrowser(const std::string& url);
 // The device's own feedback for the kind (none where the device has no vibration).
 void Pulse(HapticKind kind);
 std::filesystem::path DefaultDataDirectory();
+// Once the services are installed: the browser's screen wake lock starts following the engine's
+// keep-awake wish (the desktop's window host follows it itself).
+void StartFollowingScreenWish();
 
 }  // namespace lr::device_platform

@@ -1,6 +1,7 @@
 // Keeping the screen on while the game asks for it (Application::SetKeepScreenAwake). The window host on
-// the desktop does this through SDL's screen saver switch; the web host calls HoldScreenAwake each frame
-// with the engine's wish, and this holds the browser's screen wake lock where the browser has one.
+// the desktop does this through SDL's screen saver switch. In the browser the installed device services
+// follow the current engine's wish by themselves (twice a second and when the page shows again) and hold
+// the browser's screen wake lock where it has one; HoldScreenAwake is there for a host that knows sooner.
 // Main thread only.
 #pragma once
 

@@ -1,6 +1,8 @@
 // The browser's screen wake lock, taken while the game wants the screen on and the page is shown.
 #include <emscripten.h>
 
+#include "platform/core/Engine.h"
+#include "platform/device/DevicePlatform.h"
 #include "platform/device/ScreenWakeLock.h"
 
 namespace lr {
@@ -41,6 +43,13 @@ EM_JS(int, lr_wake_lock_held, (), {
 
 int wished = -1;
 
+// Twice a second, and whenever the page shows again: cheap, and no host has to remember it.
+EM_JS(void, lr_wake_lock_watch, (), {
+  if (Module.lrWakeLockWatch) return;
+  Module.lrWakeLockWatch = setInterval(() => Module["_lr_wake_lock_follow"](), 500);
+  document.addEventListener("visibilitychange", () => Module["_lr_wake_lock_follow"]());
+});
+
 }  // namespace
 
 void HoldScreenAwake(bool hold) {
@@ -51,4 +60,10 @@ void HoldScreenAwake(bool hold) {
 
 bool ScreenAwakeHeld() { return lr_wake_lock_held() != 0; }
 
+void device_platform::StartFollowingScreenWish() { lr_wake_lock_watch(); }
+
 }  // namespace lr
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lr_wake_lock_follow() {
+  lr::HoldScreenAwake(lr::Engine::HasCurrent() && lr::Engine::Current().KeepScreenAwake());
+}
