@@ -42,6 +42,8 @@ EM_JS(int, lr_wa_open, (), {
     else if (audio.context.state === "running") audio.context.suspend().catch(() => {});
   };
   document.addEventListener("visibilitychange", audio.onVisibility);
+  // The page's own "tap to play" may have come before the device: that touch counts.
+  if (navigator.userActivation && navigator.userActivation.hasBeenActive) audio.resume();
   return 1;
 });
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/device/DevicePlatform.h"
 
 namespace lr::device_platform {
@@ -43,7 +44,7 @@ EM_JS(int, lr_storage_set, (const char* key, const char* value), {
 EM_JS(int, lr_open_window, (const char* url), {
   try {
     // With "noopener" the browser returns no handle even when the tab opens.
-    window.open(UTF8ToString(url), "_blank", "noopener");
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     return 1;
   } catch (e) {
     return 0;
@@ -93,7 +94,11 @@ std::unique_ptr<SavedText> OpenSavedText(const DeviceOptions&, const std::string
   return std::make_unique<BrowserStorageText>("lanerunner/" + name);
 }
 
-bool OpenInBrowser(const std::string& url) { return lr_open_window(url.c_str()) != 0; }
+bool OpenInBrowser(const std::string& url) {
+  if (lr_open_window(url.c_str()) != 0) return true;
+  Log::Error("the browser would not open the address");
+  return false;
+}
 
 void Pulse(HapticKind kind) {
   // Milliseconds on, off, on: a failure is felt as two knocks, a success as a double tap.

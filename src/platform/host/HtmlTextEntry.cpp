@@ -43,6 +43,7 @@ EM_JS(void, lr_entry_install, (), {
     e.stopPropagation();
   });
   input.addEventListener("keyup", (e) => e.stopPropagation());
+  input.addEventListener("keypress", (e) => e.stopPropagation());
   const canvas = Module.canvas || document.querySelector("canvas");
   if (!canvas) return;
   // Inside the touch, so the phone lets the keyboard come up.
