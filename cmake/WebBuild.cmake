@@ -14,6 +14,18 @@ target_link_options(lr_options INTERFACE -fexceptions)
 # else and is what a server serves.
 function(lr_web_app target)
   set(shell ${PROJECT_SOURCE_DIR}/web/shell.html)
+  # The browser has no fonts of ours: the game's faces, cut to what it shows and what nicknames hold
+  # (scripts/cut-fonts), are packaged where the text facility looks for them (/fonts).
+  set(fonts ${CMAKE_BINARY_DIR}/fonts)
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+  add_custom_command(OUTPUT ${fonts}.stamp
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/cut-fonts ${fonts}
+    COMMAND ${CMAKE_COMMAND} -E touch ${fonts}.stamp
+    DEPENDS ${PROJECT_SOURCE_DIR}/scripts/cut-fonts ${texts}
+    COMMENT "Cutting the fonts the page carries"
+    VERBATIM)
+  add_custom_target(${target}_fonts DEPENDS ${fonts}.stamp)
+  add_dependencies(${target} ${target}_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" LINK_DEPENDS "${shell}"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
   target_link_options(${target} PRIVATE
@@ -25,6 +37,7 @@ function(lr_web_app target)
     -sPTHREAD_POOL_SIZE=4
     # The page starts main after its tap; tests read files (a trace) through FS.
     -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    --preload-file ${fonts}@/fonts
     -sEXIT_RUNTIME=0
     # This emscripten's HTML minifier call is broken (it hands the minifier a list as one argument).
     -sMINIFY_HTML=0

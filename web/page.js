@@ -1,6 +1,7 @@
 // The page around the game: it checks that the browser can run the game, loads the module with a
 // progress bar, waits for a tap (which lets the page start sound, go fullscreen and lock portrait),
-// starts the game, and shows the end page when the game quits. Runs before the module's script.
+// starts the game, and shows the end page when the game quits. It starts the module's script itself,
+// and only in a browser that can run it.
 "use strict";
 
 (function () {
@@ -73,8 +74,6 @@
   const reason = whyNot();
   if (reason) {
     problem(reason);
-    // The module's script follows this one; it must not start.
-    window.Module = { noInitialRun: true, instantiateWasm() { return {}; }, locateFile: () => "about:blank" };
     return;
   }
 
@@ -144,4 +143,10 @@
     },
   };
   $("again").addEventListener("click", () => location.reload());
+
+  const held = $("module-script").content.querySelector("script");
+  const script = document.createElement("script");
+  script.src = held.getAttribute("src");
+  script.onerror = () => problem("The game could not be loaded (" + script.src + ").");
+  document.body.appendChild(script);
 })();

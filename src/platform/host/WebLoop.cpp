@@ -8,6 +8,7 @@
 
 #include "platform/core/ApplicationFocus.h"
 #include "platform/core/Log.h"
+#include "platform/host/HtmlTextEntry.h"
 #include "platform/host/WindowHost.h"
 
 namespace lr {
@@ -66,13 +67,18 @@ int WindowHost::Run() {
       });
   if (PageHidden()) ApplicationFocus::Notify(false);
 
+  // The page's text element follows the field the taps focused, so a phone's keyboard types into it.
+  static HtmlTextEntry textEntry;
+
   TellPageLoopStarted();
   // The loop's frames run after main has handed control back to the browser; main's locals (the engine,
   // this host) stay where they are, as the loop never returns to it.
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto& host = *static_cast<WindowHost*>(self);
-        if (host.Frame() && !host.Finished()) return;
+        const bool goOn = host.Frame() && !host.Finished();
+        textEntry.Follow(goOn ? host.taps.Focused() : nullptr);
+        if (goOn) return;
         emscripten_cancel_main_loop();
         Log::Info("window host: the game has ended after " + std::to_string(host.framesRun) + " frames");
         TellPageGameEnded(0);

@@ -1,37 +1,52 @@
-// What the renderer's context must offer, and its shaders in the context's language.
+// Which GL the current context speaks.
 #include "platform/render/GlApi.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace lr::gl {
 
 namespace {
-constexpr std::string_view CoreVersionLine = "#version 330 core\n";
+
+// "OpenGL ES 3.0 (WebGL 2.0)", "OpenGL ES 3.2 Mesa 22.3.6", "4.5 (Core Profile) Mesa 22.3.6": the first
+// "major.minor" in the string.
+bool ParseVersion(std::string_view text, int& major, int& minor) {
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9' && text[i + 1] == '.' && text[i + 2] >= '0' && text[i + 2] <= '9') {
+      major = text[i] - '0';
+      minor = text[i + 2] - '0';
+      return true;
+    }
+  }
+  return false;
 }
 
-#ifdef __EMSCRIPTEN__
+}  // namespace
 
-// The browser's context is made as WebGL 2 or not at all.
-std::string ContextProblem() { return {}; }
-
-std::string ShaderSource(const char* coreSource) {
-  std::string_view source(coreSource);
-  if (source.substr(0, CoreVersionLine.size()) != CoreVersionLine) return std::string(source);
-  source.remove_prefix(CoreVersionLine.size());
-  // Highp everywhere, as on the desktop: the fog and lighting sums lose visibly at mediump.
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(source);
+bool CurrentContext(ContextKind& kind, std::string& error) {
+  const auto* raw = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!raw) {
+    error = "no current GL context";
+    return false;
+  }
+  const std::string_view version(raw);
+  kind = version.rfind("OpenGL ES", 0) == 0 ? ContextKind::Es : ContextKind::Desktop;
+  int major = 0, minor = 0;
+  if (!ParseVersion(version, major, minor)) {
+    error = "the context's version can't be read: " + std::string(version);
+    return false;
+  }
+  const int have = major * 10 + minor, need = kind == ContextKind::Es ? 30 : 33;
+  if (have < need) {
+    error = std::string(kind == ContextKind::Es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the context has " +
+            std::to_string(major) + "." + std::to_string(minor);
+    return false;
+  }
+  return true;
 }
 
-#else
-
-std::string ContextProblem() {
-  const int version = epoxy_gl_version();
-  if (version >= 33) return {};
-  return "OpenGL 3.3 is needed, the context has " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+const char* ShaderVersionLine(ContextKind kind) {
+  return kind == ContextKind::Es ? "#version 300 es\n" : "#version 330 core\n";
 }
-
-std::string ShaderSource(const char* coreSource) { return coreSource; }
-
-#endif
 
 }  // namespace lr::gl

@@ -1,7 +1,9 @@
-// The GL entry points the renderer calls, and what the context it runs on must be. The desktop build
-// reaches OpenGL 3.3 core through libepoxy; the browser build calls WebGL 2 (OpenGL ES 3.0) directly.
-// The renderer keeps to what both have; its shaders are written for 3.3 core and adapted here.
+// The GL the renderer draws with: OpenGL 3.3 core through libepoxy on the desktop, OpenGL ES 3.0 (what a
+// browser's WebGL 2 context is) in the web build. The renderer keeps to the calls and the shading language
+// both have; what differs between the two contexts is said here and nowhere else.
 #pragma once
+
+#include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -9,15 +11,16 @@
 #include <epoxy/gl.h>
 #endif
 
-#include <string>
-
 namespace lr::gl {
 
-// Empty when the current context can run the renderer, else why not.
-std::string ContextProblem();
+enum class ContextKind { Desktop, Es };
 
-// The shader source for this context: a 3.3 core source as it is, or with its version line swapped for
-// OpenGL ES 3.0's and default precisions.
-std::string ShaderSource(const char* coreSource);
+// The kind of the current context, or nullopt-like failure through error: a desktop context older than 3.3
+// or an ES context older than 3.0 can't run the renderer.
+bool CurrentContext(ContextKind& kind, std::string& error);
+
+// The first line of every shader for that kind of context. The shader bodies are written in the part of
+// GLSL 3.30 that is also GLSL ES 3.00 (explicit precision, no implicit int-to-float conversions).
+const char* ShaderVersionLine(ContextKind kind);
 
 }  // namespace lr::gl
