@@ -12,7 +12,7 @@ after(async () => { await browser?.close(); });
 test('a first start registers the typed nickname and opens the lobby; a reload logs in without the panel', async () => {
   const { context, page, problems } = await phonePage(browser);
   await startGame(page);
-  await waitForFrame(page, (f) => f.panel === 'PlayerId', 'the nickname panel');
+  await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
   // The page's own text field follows the game's, so the phone's keyboard (Arabic included) types into it.
   const field = page.locator('input');
   await field.waitFor({ state: 'visible' });
@@ -29,7 +29,7 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
 
   await startGame(page);
   await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby after the reload');
-  assert.ok(!(await frames(page)).some((f) => f.panel === 'PlayerId'), 'the saved login skips the nickname panel');
+  assert.ok(!(await frames(page)).some((f) => f.panel === 'AndroidLogIn'), 'the saved login skips the nickname panel');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -50,7 +50,7 @@ test('with storage refused the game still starts and plays to the nickname panel
     }
   });
   await startGame(page);
-  await waitForFrame(page, (f) => f.panel === 'PlayerId', 'the nickname panel');
+  await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
   await context.close();
 });
 
