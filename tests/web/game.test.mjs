@@ -13,13 +13,21 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
   const { context, page, problems } = await phonePage(browser);
   await startGame(page);
   await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
-  // The page's own text field follows the game's, so the phone's keyboard (Arabic included) types into it.
+  // The player taps the panel's name field (where the portrait layout puts it on this screen, once the panel
+  // has come in); the page's own text element then covers it with the focus, so the phone's keyboard
+  // (Arabic included) types into it. The element itself takes no pointer: the canvas gets the touches.
   const field = page.locator('input');
-  await field.waitFor({ state: 'visible' });
-  await field.tap();
+  for (let i = 0; i < 40 && !(await field.isVisible()); ++i) {
+    await page.touchscreen.tap(195, 421);
+    await page.waitForTimeout(250);
+  }
+  await field.waitFor({ state: 'visible', timeout: 1000 });
+  assert.equal(await page.evaluate(() => document.activeElement?.tagName), 'INPUT');
   const nickname = 'عدّاء Läufer';
   await page.keyboard.type(nickname);
   await page.keyboard.press('Enter');
+  // Then confirms with the panel's button below the field.
+  await page.touchscreen.tap(195, 492);
   const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   // The picture of the game in a phone's page that the README shows beside the Linux ones.
   if (process.env.LR_WEB_PICTURE) await page.screenshot({ path: process.env.LR_WEB_PICTURE });
