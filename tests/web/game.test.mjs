@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { baseUrl, launch, phonePage } from './browser.mjs';
-import { frames, gameUrl, leaderboard, startGame, waitForFrame } from './game.mjs';
+import { frames, gameUrl, leaderboard, startGame, typeNickname, waitForFrame } from './game.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -12,14 +12,11 @@ after(async () => { await browser?.close(); });
 test('a first start registers the typed nickname and opens the lobby; a reload logs in without the panel', async () => {
   const { context, page, problems } = await phonePage(browser);
   await startGame(page);
-  await waitForFrame(page, (f) => f.panel === 'PlayerId', 'the nickname panel');
-  // The page's own text field follows the game's, so the phone's keyboard (Arabic included) types into it.
-  const field = page.locator('input');
-  await field.waitFor({ state: 'visible' });
-  await field.tap();
+  await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
+  // A tap on the game's name field (the middle of the screen) brings the page's own text element over it,
+  // focused, so the phone's keyboard (Arabic included) types into it.
   const nickname = 'عدّاء Läufer';
-  await page.keyboard.type(nickname);
-  await page.keyboard.press('Enter');
+  await typeNickname(page, nickname);
   const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   // The picture of the game in a phone's page that the README shows beside the Linux ones.
   if (process.env.LR_WEB_PICTURE) await page.screenshot({ path: process.env.LR_WEB_PICTURE });
@@ -29,7 +26,7 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
 
   await startGame(page);
   await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby after the reload');
-  assert.ok(!(await frames(page)).some((f) => f.panel === 'PlayerId'), 'the saved login skips the nickname panel');
+  assert.ok(!(await frames(page)).some((f) => f.panel === 'AndroidLogIn'), 'the saved login skips the nickname panel');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -50,7 +47,9 @@ test('with storage refused the game still starts and plays to the nickname panel
     }
   });
   await startGame(page);
-  await waitForFrame(page, (f) => f.panel === 'PlayerId', 'the nickname panel');
+  await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
+  await typeNickname(page, 'Ohne-Speicher');
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   await context.close();
 });
 
