@@ -87,3 +87,19 @@ export async function typeNickname(page, name) {
 // The confirm button's centre lies this far below the name field's, in screen widths (the panel's layout
 // is 1080 units wide and the button 195 units lower).
 const CONFIRM_BELOW_FIELD = 195 / 1080;
+
+// Where the lobby's buttons are on the emulated phone (390x844 CSS pixels), as a player finds them.
+export const lobbyButtons = { play: { x: 195, y: 682 }, leaderboard: { x: 352, y: 303 } };
+
+// A swipe by touch as a finger makes it: down, a few moves over about 60 ms, up.
+export async function swipe(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= 6; ++i) {
+    await new Promise((r) => setTimeout(r, 10));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i / 6) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
