@@ -1,12 +1,16 @@
-// A picture of the running game or of its game-over message, drawn by the game's own renderer in a
-// 720x1280 window and written by the window host: "run" shows the run a second and a half in, "over" the
-// message after the figure ran into the first obstacle (nobody steers it).
-//   GameScreenshot run|over PATH
+// A picture of the running game or of its game-over message, drawn by the game's own renderer in a window
+// (720x1280 unless told) and written by the window host: "run" shows the run a second and a half in, "over"
+// the message after the figure ran into the first obstacle (nobody steers it). The host's --size and
+// --safe-area options may follow.
+//   GameScreenshot run|over PATH [--size WxH] [--safe-area L,T,R,B]
 #include <cstdio>
 #include <exception>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "RunningGame.h"
+#include "platform/host/HostOptions.h"
 #include "platform/host/WindowHost.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "run/Player.h"
@@ -14,17 +18,18 @@
 #include "ui/MassageBoxManager.h"
 
 int main(int argc, char** argv) {
-  const std::string what = argc == 3 ? argv[1] : "";
-  if (what != "run" && what != "over") {
-    std::fprintf(stderr, "usage: GameScreenshot run|over PATH\n");
+  const std::string what = argc >= 3 ? argv[1] : "";
+  lr::HostOptions options;
+  options.WindowWidth = 720;
+  options.WindowHeight = 1280;
+  std::vector<std::string> rest(argv + std::min(argc, 3), argv + argc);
+  if ((what != "run" && what != "over") || !lr::TakeHostArguments(rest, options).empty() || !rest.empty()) {
+    std::fprintf(stderr, "usage: GameScreenshot run|over PATH [--size WxH] [--safe-area L,T,R,B]\n");
     return 2;
   }
   try {
     lr::Engine engine{bench_game::GameEngineOptions()};
-    lr::HostOptions options;
     options.Kind = lr::HostKind::Window;
-    options.WindowWidth = 720;
-    options.WindowHeight = 1280;
     options.FixedFrameTime = true;
     std::string why;
     auto host = lr::WindowHost::Open(engine, options, why);

@@ -5,10 +5,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${LR_BUILD:-$root/build/release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 
-# Runs a command on a fresh 720x1280 virtual display with Mesa's software rasteriser.
+# Runs a command on a fresh virtual display (720x1280 unless LR_SCREEN says WxH) with Mesa's software
+# rasteriser.
 on_virtual_display() {
   LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-    xvfb-run -a -s "-screen 0 720x1280x24" "$@"
+    xvfb-run -a -s "-screen 0 ${LR_SCREEN:-720x1280}x24" "$@"
 }
 
 server_pid=""

@@ -10,6 +10,7 @@
 #include "track/CollectibleBall.h"
 #include "track/CollectibleTicket.h"
 #include "track/FireWork.h"
+#include "track/SeeThrough.h"
 
 namespace {
 
@@ -43,19 +44,22 @@ void BuildTicket(lr::GameObject& root) {
   Trigger(root, {1.1f, 0.9f, 0.9f});
 }
 
+// How far past the arch the fireworks go up.
+constexpr float kFireworkAhead = 24.0f;
+
 lr::ParticleSettings FireworkBurst(Colour start, Colour end, float tiltX) {
   lr::ParticleSettings s;
-  s.Count = 24;
-  s.Lifetime = 1.4f;
+  s.Count = 28;
+  s.Lifetime = 1.3f;
   s.LifetimeJitter = 0.35f;
-  s.Direction = {tiltX, 1.0f, 0.15f};
-  s.SpreadDegrees = 28.0f;
-  s.Speed = 10.0f;
+  s.Direction = {tiltX, 1.0f, 0.0f};
+  s.SpreadDegrees = 22.0f;
+  s.Speed = 11.0f;
   s.SpeedJitter = 0.45f;
   s.Gravity = {0.0f, -7.0f, 0.0f};
   s.Drag = 0.6f;
-  s.StartSize = 0.26f;
-  s.EndSize = 0.05f;
+  s.StartSize = 0.5f;
+  s.EndSize = 0.12f;
   s.StartColour = start;
   s.EndColour = end;
   s.PlayOnEnable = true;
@@ -81,6 +85,7 @@ lr::GameObject& BuildFireWork(lr::Transform& parent, Vec3 localPosition, float t
   const float half = trackWidth * 0.5f + 0.4f;
   lr::GameObject& root = lr::GameObject::Create("FireWork", &parent);
   root.GetTransform().SetLocalPosition(localPosition);
+  root.AddComponent<SeeThrough>();
   // The arch the runner passes under; its posts stand outside the lanes.
   const Colour post{0.92f, 0.92f, 0.96f, 1.0f};
   Mesh(root, Primitive::Cylinder(0.22f, 5.0f), post, {-half, 2.5f, 0.0f});
@@ -90,9 +95,11 @@ lr::GameObject& BuildFireWork(lr::Transform& parent, Vec3 localPosition, float t
   for (int i = 0; i < 9; ++i)
     Mesh(root, Primitive::Sphere(0.14f), bulbs[i % 3], {-half + 0.5f + i * (2.0f * half - 1.0f) / 8.0f, 5.0f, -0.12f});
 
+  // The runner sets them off passing under the arch, when the camera is just behind it: they go up from the
+  // verges well ahead, where the camera looks, and burst while the runner closes in.
   auto effect = [&](const char* name, float x, Colour start, Colour end, float tilt) -> lr::GameObject& {
     lr::GameObject& o = lr::GameObject::Create(name, &root.GetTransform());
-    o.GetTransform().SetLocalPosition({x, 5.4f, 0.0f});
+    o.GetTransform().SetLocalPosition({x, 1.0f, kFireworkAhead});
     o.AddComponent<lr::ParticleEffect>(FireworkBurst(start, end, tilt));
     o.SetActive(false);
     return o;

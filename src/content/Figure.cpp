@@ -18,6 +18,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/Character.h"
+#include "run/GroundShadow.h"
 #include "run/Ragdoll.h"
 
 namespace {
@@ -372,6 +373,18 @@ void BuildRunnerFigure(lr::GameObject& root, Character& character, const FigureL
     jumpingPoint.GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
 
     lr::GameObject& model = BuildRunnerModel(root, look);
+
+    // The shadow on the ground under the pelvis.
+    if (Ragdoll* rig = model.GetComponent<Ragdoll>(); rig && rig->centerRigidBody) {
+      lr::GameObject& shadow = lr::GameObject::Create("Shadow", &root.GetTransform());
+      auto& disc = shadow.AddComponent<lr::MeshRenderer>(lr::Primitive::Cylinder(0.45f, 0.01f),
+                                                          lr::Colour{0.02f, 0.02f, 0.05f, 0.24f});
+      auto& ground = shadow.AddComponent<GroundShadow>();
+      ground.disc = &disc;
+      ground.follow = &rig->centerRigidBody->GetGameObject();
+      ground.radius = 0.45f;
+      ground.restHeight = rig->centerRigidBody->GetTransform().Position().y - model.GetTransform().Position().y;
+    }
 
     lr::GameObject& dust = lr::GameObject::Create("SlidingEffect", &root.GetTransform());
     dust.GetTransform().SetLocalPosition({0.0f, kModelDrop + 0.05f, look.facesBackwards ? 0.3f : -0.3f});

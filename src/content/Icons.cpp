@@ -62,6 +62,12 @@ const std::map<std::string, Shape>& Shapes() {
          d = Cut(d, Ring(p, {-0.12f, 0.5f}, 0.5f, 0.05f));
          return Cut(d, Ring(p, {1.12f, 0.5f}, 0.5f, 0.05f));
        }},
+      {Flag,
+       [](P p) {
+         // A pennant on a pole: the distance run.
+         const float pole = Box(p, {0.26f, 0.52f}, {0.045f, 0.40f}, 0.02f);
+         return Union(pole, Polygon(p, {{0.30f, 0.14f}, {0.84f, 0.30f}, {0.30f, 0.50f}}));
+       }},
       {Ticket,
        [](P p) {
          float d = Box(p, {0.5f, 0.5f}, {0.42f, 0.26f}, 0.05f);
@@ -146,7 +152,7 @@ const std::map<std::string, Shape>& Shapes() {
 
 const std::vector<std::string>& Names() {
   static const std::vector<std::string> names{Energy, Ball,  Ticket, Trophy, MusicOn, MusicOff, Pause,  Home, Restart,
-                                              Play,   Person, Back,  Plus,   Emblem,  Rounded,  Pill,   Disc};
+                                              Play,   Person, Back,  Plus,   Emblem,  Flag, Rounded,  Pill,   Disc};
   return names;
 }
 

@@ -21,6 +21,7 @@ inline constexpr const char* Person = "icon/person";
 inline constexpr const char* Back = "icon/back";
 inline constexpr const char* Plus = "icon/plus";
 inline constexpr const char* Emblem = "icon/emblem";
+inline constexpr const char* Flag = "icon/flag";
 // White rounded rectangles, tinted by the image's colour: panels, cards and buttons.
 inline constexpr const char* Rounded = "shape/rounded";
 inline constexpr const char* Pill = "shape/pill";

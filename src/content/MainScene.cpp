@@ -48,8 +48,15 @@ constexpr float kViewAhead = 170.0f;
 
 lr::RenderSettings MainLook() {
   lr::RenderSettings look;
-  look.ClearColour = {0.58f, 0.78f, 0.96f, 1.0f};
+  // A hazy horizon under a deeper blue overhead; the fog fades the far track into the horizon's colour.
+  look.ClearColour = {0.72f, 0.85f, 0.97f, 1.0f};
+  look.SkyTop = lr::Colour{0.24f, 0.48f, 0.86f, 1.0f};
   look.FogColour = look.ClearColour;
+  // Light from the sky above, warmer light bounced from the ground below, and a soft highlight.
+  look.AmbientSky = {0.92f, 0.96f, 1.05f, 1.0f};
+  look.AmbientGround = {0.85f, 0.78f, 0.68f, 1.0f};
+  look.Specular = 0.18f;
+  look.Shininess = 24.0f;
   look.LightDirection = {0.35f, -1.0f, 0.55f};
   look.Ambient = 0.5f;
   look.FogStart = 45.0f;
@@ -196,6 +203,9 @@ void BuildMain() {
   lr::GameObject& camera = lr::GameObject::Create("Main Camera");
   camera.AddComponent<lr::Camera>().SetMain(true);
   camera.GetComponent<lr::Camera>()->SetFarClip(400.0f);
+  // The views are made for a 9:16 screen; taller phones see as much across, and a little more of the sky
+  // and the track near by.
+  camera.GetComponent<lr::Camera>()->SetNarrowestAspect(9.0f / 16.0f);
   camera.AddComponent<lr::CameraBrain>().SetBlendTime(1.2f);
 
   lr::GameObject& track = lr::GameObject::Create("Track");

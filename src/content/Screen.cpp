@@ -1,6 +1,7 @@
 // The persistent screen, the message box and the sound player, built as code. Every rectangle is given
-// in the reference size (1080 x 1920, lower-left origin, y up) and scaled each frame to the largest
-// portrait frame that fits the window, so the layout keeps its proportions whatever the window's shape.
+// in the reference size (1080 x 1920, lower-left origin, y up). Each panel's frame covers the screen's safe
+// area, and each widget in it keeps its place towards the edges it is anchored to: the HUD's and the
+// lobby's controls stay at the screen's edges on tall and wide screens alike, cards stay centred.
 #include "content/Screen.h"
 
 #include <algorithm>
@@ -28,10 +29,12 @@
 #include "session/Logo.h"
 #include "track/StepJumpingPanel.h"
 #include "ui/AudioManager.h"
+#include "ui/DistanceCounter.h"
 #include "ui/LeaderBoard.h"
 #include "ui/LeaderBoardItem.h"
 #include "ui/MassageBoxManager.h"
 #include "ui/MusicButton.h"
+#include "ui/RunResult.h"
 #include "ui/UI_Manager.h"
 
 namespace {
@@ -62,8 +65,14 @@ constexpr const char* LeaderBoardItemPath = "UI/LeaderBoardItem";
 class ReferenceRect : public lr::Component {
  public:
   Rect reference;
-  // The portrait frame: the reference size fitted into the parent and centred; `reference` is unused.
+  // A panel's frame: the screen's safe area; `reference` is unused.
   bool frame = false;
+  // In a frame, the point of the frame the rectangle keeps its distance to, as a fraction of the frame
+  // (0, 0 the lower-left corner, 1, 1 the upper-right): the room the frame has beyond the reference size
+  // goes this share below and to the left of the rectangle.
+  lr::Vec2 anchor{0.5f, 0.5f};
+  // In a frame, the share of that room the rectangle grows by (1: it keeps its margins to both edges).
+  lr::Vec2 stretch{0.0f, 0.0f};
   // Reference units, added to the rectangle (animations).
   lr::Vec2 offset{0.0f, 0.0f};
   // About the rectangle's centre (animations).
@@ -73,12 +82,15 @@ class ReferenceRect : public lr::Component {
   float gap = 0.0f;
   float scroll = 0.0f;
   float contentHeight = 0.0f;
+  // The stacked list's height as laid out (stretched lists are taller or shorter than `reference`).
+  float shownHeight = 0.0f;
 };
 
 // Lays out the tree under its canvas once a frame, after the animations and tweens of the frame. The
-// canvas is given a reference resolution of the window's proportions whose shorter side (relative to the
-// portrait frame) matches the frame: canvas units are then reference units, the frame sits centred in it,
-// and full-screen backdrops still reach the window's edges.
+// canvas is given a reference resolution of the window's proportions: on an upright screen the reference
+// size fits it (a unit is as large as the whole portrait layout allows), on a screen on its side a unit
+// is larger, as the controls' sizes follow the screen's short side there. Full-screen backdrops reach the
+// window's edges; frames keep to the safe area.
 class ScreenLayout : public lr::Component {
  public:
   void OnStart() override { LayOut(); }
@@ -89,16 +101,31 @@ class ScreenLayout : public lr::Component {
     if (!canvas) return;
     const lr::Vec2 size = canvas->ScreenSize();
     if (size.x <= 0 || size.y <= 0) return;
-    const float s = std::min(size.x / ScreenReferenceWidth, size.y / ScreenReferenceHeight);
+    const float s = UnitsScale(size);
     const lr::Vec2 units{size.x / s, size.y / s};
     if (canvas->ReferenceResolution() != units) canvas->SetReferenceResolution(units, lr::CanvasScaleMode::Fit);
+    const lr::ScreenInsets px = canvas->SafeInsets();
+    safe = {px.left / s, px.bottom / s, std::max(0.0f, units.x - (px.left + px.right) / s),
+            std::max(0.0f, units.y - (px.top + px.bottom) / s)};
     const Rect whole{0, 0, units.x, units.y};
-    for (Transform* child : GetTransform().Children()) Place(child->Owner(), whole);
+    for (Transform* child : GetTransform().Children()) Place(child->Owner(), whole, {0.0f, 0.0f});
   }
 
+  // Screen pixels per reference unit.
+  static float UnitsScale(lr::Vec2 size) {
+    const float fit = std::min(size.x / ScreenReferenceWidth, size.y / ScreenReferenceHeight);
+    // On its side the layout gets 1400 units of height, so a control is as large as on a short upright
+    // screen, and the anchored parts still leave room between them.
+    return size.x > size.y ? std::max(fit, size.y / kLandscapeHeight) : fit;
+  }
+  static constexpr float kLandscapeHeight = 1400.0f;
+
  private:
-  // Rectangles here are in canvas units.
-  static void Place(GameObject& object, const Rect& parentRect) {
+  // The safe area in canvas units, from the canvas's lower-left corner.
+  Rect safe;
+
+  // Rectangles here are in canvas units. `room` is what the parent frame has beyond the reference size.
+  void Place(GameObject& object, const Rect& parentRect, lr::Vec2 room) {
     auto* rr = object.GetComponent<ReferenceRect>();
     auto* ui = object.GetComponent<lr::UiRect>();
     Rect own = parentRect;
@@ -106,13 +133,14 @@ class ScreenLayout : public lr::Component {
     if (rr && ui) {
       Rect r;
       if (rr->frame) {
-        r = {(parentRect.width - ScreenReferenceWidth) * 0.5f, (parentRect.height - ScreenReferenceHeight) * 0.5f,
-             ScreenReferenceWidth, ScreenReferenceHeight};
+        // Panels fill the canvas, so the safe area is the frame's place in its panel.
+        r = safe;
       } else {
         // The transform's local position takes part too, so a positional shake of it shows.
         const lr::Vec3 moved = object.GetTransform().LocalPosition();
-        r = {rr->reference.x + rr->offset.x + moved.x, rr->reference.y + rr->offset.y + moved.y, rr->reference.width,
-             rr->reference.height};
+        r = {rr->reference.x + rr->offset.x + moved.x + rr->anchor.x * room.x,
+             rr->reference.y + rr->offset.y + moved.y + rr->anchor.y * room.y,
+             rr->reference.width + rr->stretch.x * room.x, rr->reference.height + rr->stretch.y * room.y};
       }
       if (rr->scale != 1.0f) {
         const float w = r.width * rr->scale, h = r.height * rr->scale;
@@ -121,12 +149,16 @@ class ScreenLayout : public lr::Component {
       ui->SetLocalRect(r);
       own = r;
     }
-    if (rr && rr->stackChildren) Stack(*rr);
-    for (Transform* child : object.GetTransform().Children()) Place(child->Owner(), own);
+    if (rr && rr->stackChildren) Stack(*rr, own.height);
+    const lr::Vec2 childRoom = rr && rr->frame
+                                   ? lr::Vec2(own.width - ScreenReferenceWidth, own.height - ScreenReferenceHeight)
+                                   : lr::Vec2(0.0f, 0.0f);
+    for (Transform* child : object.GetTransform().Children()) Place(child->Owner(), own, childRoom);
   }
 
-  static void Stack(ReferenceRect& list) {
-    float top = list.reference.height + list.scroll;
+  static void Stack(ReferenceRect& list, float height) {
+    list.shownHeight = height;
+    float top = height + list.scroll;
     float content = 0.0f;
     for (Transform* child : list.GetTransform().Children()) {
       auto* rr = child->Owner().GetComponent<ReferenceRect>();
@@ -134,7 +166,7 @@ class ScreenLayout : public lr::Component {
       top -= rr->reference.height;
       rr->reference.y = top;
       content += rr->reference.height + list.gap;
-      const bool inside = top >= -0.5f && top + rr->reference.height <= list.reference.height + 0.5f;
+      const bool inside = top >= -0.5f && top + rr->reference.height <= height + 0.5f;
       if (child->Owner().ActiveSelf() != inside) child->Owner().SetActive(inside);
       top -= list.gap;
     }
@@ -156,10 +188,11 @@ class ScrollArea : public lr::Component {
     }
     if (!p.Down) dragging = false;
     if (!dragging || area.height <= 0) return;
-    const float perUnit = area.height / list->reference.height;
+    const float shown = list->shownHeight > 0 ? list->shownHeight : list->reference.height;
+    const float perUnit = area.height / shown;
     list->scroll += (p.Position.y - lastY) / perUnit;
     lastY = p.Position.y;
-    const float most = std::max(0.0f, list->contentHeight - list->reference.height);
+    const float most = std::max(0.0f, list->contentHeight - shown);
     list->scroll = std::clamp(list->scroll, 0.0f, most);
   }
 
@@ -186,6 +219,16 @@ GameObject& Node(const std::string& name, Transform& parent, Rect reference) {
   object.AddComponent<ReferenceRect>().reference = reference;
   return object;
 }
+
+// Keeps a frame's child towards the given edges (see ReferenceRect::anchor and stretch).
+GameObject& Anchored(GameObject& object, lr::Vec2 anchor, lr::Vec2 stretch = {0.0f, 0.0f}) {
+  auto* rr = object.GetComponent<ReferenceRect>();
+  rr->anchor = anchor;
+  rr->stretch = stretch;
+  return object;
+}
+constexpr lr::Vec2 kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f},
+    kRight{1.0f, 0.5f};
 
 GameObject& FullScreen(const std::string& name, Transform& parent) {
   GameObject& object = GameObject::Create(name, &parent);
@@ -366,7 +409,7 @@ Lobby BuildLobbyPanel(UI_Manager& ui, Transform& canvas) {
   Transform& frame = Frame(panel.GetTransform()).GetTransform();
   Lobby lobby;
 
-  GameObject& top = Node("TopBar", frame, {0, 1540, 1080, 360});
+  GameObject& top = Anchored(Node("TopBar", frame, {0, 1540, 1080, 360}), kTopLeft);
   lobby.top = top.GetComponent<ReferenceRect>();
   Transform& t = top.GetTransform();
   lr::Label& energy = Counter(t, "Energy", {36, 200, 330, 130}, icons::Energy, Gold);
@@ -380,7 +423,7 @@ Lobby BuildLobbyPanel(UI_Manager& ui, Transform& canvas) {
   Icon(plate.GetTransform(), icons::Person, {900, 25, 80, 80});
   ui.nickNameRTLs.push_back(&Words(plate.GetTransform(), "NickName", {40, 18, 840, 94}, "", 60, Text, lr::HorizontalAlign::Right));
 
-  GameObject& side = Node("SideButtons", frame, {900, 900, 150, 620});
+  GameObject& side = Anchored(Node("SideButtons", frame, {900, 900, 150, 620}), kRight);
   lobby.side = side.GetComponent<ReferenceRect>();
   Transform& s = side.GetTransform();
   GameObject& music = Node("Music", s, {6, 480, 136, 136});
@@ -401,7 +444,7 @@ Lobby BuildLobbyPanel(UI_Manager& ui, Transform& canvas) {
   ui.homePageButton = &MakeButton(s, "HomePageButton", {6, 160, 136, 136}, Calm, icons::Disc, icons::Home, "",
                                   &UI_Manager::GoToWebSite);
 
-  GameObject& bottom = Node("BottomBar", frame, {0, 90, 1080, 300});
+  GameObject& bottom = Anchored(Node("BottomBar", frame, {0, 90, 1080, 300}), kBottom);
   lobby.bottom = bottom.GetComponent<ReferenceRect>();
   // "Start"
   MakeButton(bottom.GetTransform(), "PlayButton", {220, 50, 640, 200}, Go, icons::Pill, icons::Play,
@@ -412,8 +455,11 @@ Lobby BuildLobbyPanel(UI_Manager& ui, Transform& canvas) {
 void BuildGamePlayPanel(UI_Manager& ui, Transform& canvas) {
   GameObject& panel = Panel(ui, canvas, "GamePlay", PanelName::GamePlay, false);
   Transform& frame = Frame(panel.GetTransform()).GetTransform();
-  ui.currentCollectedBallsLabels.push_back(&Counter(frame, "CurrentBalls", {36, 1750, 300, 124}, icons::Ball, Gold));
+  lr::Label& balls = Counter(frame, "CurrentBalls", {36, 1750, 300, 124}, icons::Ball, Gold);
+  Anchored(balls.GetTransform().Parent()->Owner(), kTopLeft);
+  ui.currentCollectedBallsLabels.push_back(&balls);
   lr::Label& tickets = Counter(frame, "CurrentTickets", {356, 1750, 300, 124}, icons::Ticket, Accent);
+  Anchored(tickets.GetTransform().Parent()->Owner(), kTopLeft);
   ui.currentCollectedTicketsLabels.push_back(&tickets);
   // The pulse of a collected ticket, on the counter's chip.
   GameObject& chip = tickets.GetTransform().Parent()->Owner();
@@ -427,20 +473,45 @@ void BuildGamePlayPanel(UI_Manager& ui, Transform& canvas) {
                                    }));
   chip.AddComponent<lr::Animator>(pulse);
 
-  MakeButton(frame, "PauseButton", {914, 1750, 130, 124}, Chip, icons::Pill, icons::Pause, "", &UI_Manager::PauseGame);
+  // The distance run, under the counters.
+  lr::Label& distance = Counter(frame, "Distance", {36, 1610, 300, 120}, icons::Flag, Text);
+  Anchored(distance.GetTransform().Parent()->Owner(), kTopLeft);
+  distance.GetGameObject().AddComponent<DistanceCounter>().label = &distance;
 
-  // The step-jumping gauge: a vertical bar filled from the bottom, its colour following the value.
-  GameObject& gauge = Node("StepJumping", frame, {920, 560, 120, 820});
+  Anchored(MakeButton(frame, "PauseButton", {914, 1750, 130, 124}, Chip, icons::Pill, icons::Pause, "",
+                      &UI_Manager::PauseGame)
+               .GetGameObject(),
+           kTopRight);
+
+  // The step-jumping gauge: a vertical bar filled from the bottom, its colour following the value, over
+  // its safe band (the part outside the band is shaded red).
+  GameObject& gauge = Anchored(Node("StepJumping", frame, {920, 520, 120, 820}), kRight);
   Paint(gauge, Chip, icons::Pill);
-  GameObject& fill = Node("Fill", gauge.GetTransform(), {26, 26, 68, 768});
+  GameObject& track = Node("Track", gauge.GetTransform(), {26, 26, 68, 768});
+  Paint(track, {0.19f, 0.74f, 0.36f, 0.45f}, icons::Pill);
+  auto outside = [&](const char* name, lr::FillOrigin origin) -> lr::Image& {
+    GameObject& part = Node(name, gauge.GetTransform(), {26, 26, 68, 768});
+    auto& image = Paint(part, {0.89f, 0.26f, 0.27f, 0.55f}, icons::Pill);
+    image.SetType(lr::ImageType::Filled);
+    image.SetOrigin(origin);
+    image.SetFillAmount(0.0f);
+    return image;
+  };
+  lr::Image& below = outside("BelowBand", lr::FillOrigin::Bottom);
+  lr::Image& above = outside("AboveBand", lr::FillOrigin::Top);
+  GameObject& fill = Node("Fill", gauge.GetTransform(), {40, 26, 40, 768});
   auto& fillImage = Paint(fill, Go, icons::Pill);
   fillImage.SetType(lr::ImageType::Filled);
   fillImage.SetOrigin(lr::FillOrigin::Bottom);
   fillImage.SetFillAmount(0.5f);
-  // "Tap!"
-  Words(gauge.GetTransform(), "Hint", {-120, 830, 260, 110}, "\u0627\u0636\u063a\u0637!", 80, Gold);
+  // "Tap!", on a dark chip of its own so it reads over sky and track alike.
+  GameObject& hint = Node("HintChip", gauge.GetTransform(), {-110, 836, 240, 100});
+  Paint(hint, {0.04f, 0.05f, 0.14f, 0.82f}, icons::Pill);
+  Words(hint.GetTransform(), "Hint", {16, 8, 208, 84}, "\u0627\u0636\u063a\u0637!", 64, Gold);
   auto& panelComponent = gauge.AddComponent<StepJumpingPanel>();
   panelComponent.stepJumpingFillImage = &fillImage;
+  panelComponent.belowBandImage = &below;
+  panelComponent.aboveBandImage = &above;
   panelComponent.stepJumpingGradient = lr::Gradient(
       {{Stop, 0.0f}, {Accent, 0.25f}, {Go, 0.5f}, {Accent, 0.75f}, {Stop, 1.0f}}, {{1.0f, 0.0f}});
   ui._stepJumpingPanel = &panelComponent;
@@ -501,8 +572,8 @@ void BuildPlayerIdPanel(UI_Manager& ui, Transform& canvas) {
   field.AddPersistentChangeListener([](const std::string&) {
     if (UI_Manager* u = UI_Manager::Instance()) u->OnPlayerIdInputFieldValueChanged();
   });
+  // The identifier once, in the field a player selects it from to copy it.
   ui.playerIdInputText = &field;
-  ui.playerIdLabels.push_back(&Words<lr::Label>(card, "PlayerId", {60, 300, 840, 50}, "", 34, SoftText));
   // "Restart the game"
   MakeButton(card, "RestartButton", {490, 80, 420, 150}, Stop, icons::Pill, icons::Restart,
              "\u0625\u0639\u0627\u062f\u0629 \u0627\u0644\u062a\u0634\u063a\u064a\u0644", &UI_Manager::RestartGame);
@@ -530,10 +601,13 @@ void BuildAppleLogInPanel(UI_Manager& ui, Transform& canvas) {
 void BuildLeaderBoardPanel(UI_Manager& ui, Transform& canvas) {
   GameObject& panel = Panel(ui, canvas, "LeaderBoard", PanelName::LeaderBoard, true);
   Transform& frame = Frame(panel.GetTransform()).GetTransform();
-  Icon(frame, icons::Trophy, {470, 1700, 140, 140}, Gold);
+  Anchored(Icon(frame, icons::Trophy, {470, 1700, 140, 140}, Gold).GetGameObject(), kTop);
   // "Top players"
-  Words(frame, "Title", {140, 1580, 800, 120}, "\u0627\u0644\u0645\u062a\u0635\u062f\u0631\u0648\u0646", 90, Text);
-  GameObject& list = Node("Rows", frame, {60, 300, 960, 1250});
+  Anchored(Words(frame, "Title", {140, 1580, 800, 120}, "\u0627\u0644\u0645\u062a\u0635\u062f\u0631\u0648\u0646", 90, Text)
+               .GetGameObject(),
+           kTop);
+  // The rows take whatever height the screen has between the title and the button.
+  GameObject& list = Anchored(Node("Rows", frame, {60, 300, 960, 1250}), kBottom, {0.0f, 1.0f});
   auto& listRect = *list.GetComponent<ReferenceRect>();
   listRect.stackChildren = true;
   listRect.gap = 14;
@@ -543,8 +617,10 @@ void BuildLeaderBoardPanel(UI_Manager& ui, Transform& canvas) {
   board.container = &list;
   ui.leaderBoard = &board;
   // "Back"
-  MakeButton(frame, "BackButton", {290, 100, 500, 150}, Calm, icons::Pill, icons::Back, "\u0631\u062c\u0648\u0639",
-             &UI_Manager::ActivateLobbyPanel);
+  Anchored(MakeButton(frame, "BackButton", {290, 100, 500, 150}, Calm, icons::Pill, icons::Back,
+                      "\u0631\u062c\u0648\u0639", &UI_Manager::ActivateLobbyPanel)
+               .GetGameObject(),
+           kBottom);
 }
 
 // Slides the lobby's bars out ("CloseLobby", before a run) and back in ("Idle").
@@ -607,7 +683,9 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
   box.backgroundAnimator = &backgroundAnimator;
 
   Transform& frame = Frame(root.GetTransform()).GetTransform();
-  GameObject& card = CardNode(frame, "Box", {70, 640, 940, 640});
+  // In the upper part of the screen (to the left on a screen on its side), so a crashed runner lying on
+  // the track stays in sight below or beside it.
+  GameObject& card = Anchored(CardNode(frame, "Box", {70, 880, 940, 640}), kTopLeft);
   lr::Ref<ReferenceRect> cardRect = card.GetComponent<ReferenceRect>();
   auto bounce = Controller();
   bounce->AddState(lr::OneShotCurve("BounceIn", 0.4f, lr::Curve::Eased(0.55f, 1.0f, lr::Ease::OutBack),
@@ -634,8 +712,42 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
   box.rejectButton->SetHandlerName("reject");
   box.okButton->SetHandlerName("ok");
 
+  // The red flash of a hit, over everything and gone in a third of a second.
+  GameObject& hit = FullScreen("HitFlash", root.GetTransform());
+  lr::Ref<lr::Image> hitImage = &Paint(hit, {0.9f, 0.12f, 0.1f, 0.0f}, "");
+  hitImage->SetEnabled(false);
+  auto flash = Controller();
+  flash->AddState(Rest("Rest"));
+  flash->AddState(lr::OneShotCurve("Flash", 0.35f, lr::Curve::Keys({{0, 0.55f}, {1, 0.0f}}, lr::Ease::OutQuad),
+                                   [hitImage](float a, const lr::PoseContext&) {
+                                     if (!hitImage) return;
+                                     hitImage->SetColour({0.9f, 0.12f, 0.1f, a});
+                                     // Not drawn at all once faded: a whole-screen blend costs every frame.
+                                     hitImage->SetEnabled(a > 0.004f);
+                                   }));
+  auto& flashAnimator = hit.AddComponent<lr::Animator>(flash);
+  flashAnimator.SetUpdateMode(lr::UpdateMode::Unscaled);
+
+  // The run's result, above the game-over message.
+  GameObject& result = Anchored(Node("RunResult", frame, {70, 1550, 940, 150}), kTopLeft);
+  auto& shown = root.AddComponent<RunResult>();
+  shown.panel = &result;
+  shown.flash = &flashAnimator;
+  Transform& r = result.GetTransform();
+  GameObject& mark = Node("NewBest", r, {634, 0, 306, 150});
+  Paint(mark, Gold, icons::Pill);
+  shown.newBestMark = &mark;
+  shown.distanceLabel = &Counter(r, "Distance", {0, 10, 300, 130}, icons::Flag, Text);
+  shown.ballsLabel = &Counter(r, "Balls", {320, 10, 300, 130}, icons::Ball, Gold);
+  shown.bestLabel = &Counter(r, "Best", {640, 10, 294, 130}, icons::Trophy, Gold);
+  // The chips are dark and see-through on the game; over the dimmed screen they need more body.
+  for (Transform* chip : r.Children())
+    if (auto* image = chip->Owner().GetComponent<lr::Image>(); image && chip->Owner().Name() != "NewBest")
+      image->SetColour({0.10f, 0.12f, 0.28f, 0.96f});
+
   background.SetActive(false);
   card.SetActive(false);
+  result.SetActive(false);
   return root;
 }
 

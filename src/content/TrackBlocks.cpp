@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "track/BaseObstacle.h"
 #include "track/EnemyObstacle.h"
+#include "track/SeeThrough.h"
 #include "track/StepJumpingObstacle.h"
 #include "track/TrackBlock.h"
 
@@ -35,12 +36,10 @@ constexpr std::array<float, 3> kLaneX{-kLane, 0.0f, kLane};
 
 // Colours of the finished look.
 constexpr Colour kAsphalt{0.23f, 0.25f, 0.30f, 1.0f};
-constexpr Colour kAsphaltAlt{0.26f, 0.28f, 0.33f, 1.0f};
 constexpr Colour kLaneLine{0.92f, 0.92f, 0.86f, 1.0f};
 constexpr Colour kKerbRed{0.85f, 0.18f, 0.20f, 1.0f};
 constexpr Colour kKerbWhite{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr Colour kGrass{0.36f, 0.66f, 0.32f, 1.0f};
-constexpr Colour kGrassAlt{0.31f, 0.60f, 0.29f, 1.0f};
 constexpr Colour kTrunk{0.45f, 0.30f, 0.18f, 1.0f};
 constexpr Colour kLeaves{0.20f, 0.55f, 0.25f, 1.0f};
 constexpr Colour kLeavesAlt{0.45f, 0.70f, 0.22f, 1.0f};
@@ -66,6 +65,14 @@ lr::GameObject& Piece(lr::Transform& parent, const std::string& name, Primitive 
 // One more shape on an existing object, around a point of its local space.
 void Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre) {
   o.AddComponent<lr::MeshRenderer>(shape, colour).SetCentre(centre);
+}
+
+// The shadow an obstacle casts on the asphalt under the light (which falls from behind and to the side):
+// a darker patch of the width and depth given, a little offset along the light. Opaque, so it costs one
+// more instance in the track's batch.
+void Shadow(lr::GameObject& o, float width, float depth, Vec3 centre) {
+  constexpr Colour kShade{0.14f, 0.15f, 0.19f, 1.0f};
+  Mesh(o, Primitive::Box({width, 0.01f, depth}), kShade, {centre.x + 0.12f, 0.026f, centre.z + 0.25f});
 }
 
 lr::BoxCollider& Trigger(lr::GameObject& o, Vec3 size, Vec3 centre) {
@@ -97,8 +104,10 @@ Span SpanOf(unsigned lanes) {
 void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
   const float length = zTo - zFrom;
   const float mid = (zFrom + zTo) * 0.5f;
-  lr::GameObject& ground = Piece(root, "Ground", Primitive::Box({kTrackWidth, 0.2f, length}),
-                                 variant % 2 ? kAsphaltAlt : kAsphalt, {0.0f, -0.1f, mid});
+  // Every block's asphalt and verges are alike and reach a little into the next block, so the track runs on
+  // without a seam; the scenery tells the blocks apart.
+  lr::GameObject& ground = Piece(root, "Ground", Primitive::Box({kTrackWidth, 0.2f, length + 0.1f}), kAsphalt,
+                                 {0.0f, -0.1f, mid});
   // Solid, so a runner's ragdoll lands on the track.
   auto& floor = ground.AddComponent<lr::BoxCollider>();
   floor.SetSize({kTrackWidth + 8.0f, 0.2f, length});
@@ -108,10 +117,10 @@ void BuildGround(lr::Transform& root, float zFrom, float zTo, int variant) {
     Mesh(scenery, Primitive::Box({0.12f, 0.02f, length - 1.0f}), kLaneLine, {x, 0.01f, mid});
   for (float side : {-1.0f, 1.0f}) {
     const float kerbX = side * (kTrackWidth * 0.5f + 0.2f);
-    Mesh(scenery, Primitive::Box({0.4f, 0.15f, length}), kKerbWhite, {kerbX, 0.05f, mid});
+    Mesh(scenery, Primitive::Box({0.4f, 0.15f, length + 0.1f}), kKerbWhite, {kerbX, 0.05f, mid});
     for (float z = zFrom + 2.0f; z < zTo; z += 8.0f)
       Mesh(scenery, Primitive::Box({0.42f, 0.16f, 4.0f}), kKerbRed, {kerbX, 0.05f, z + 2.0f});
-    Mesh(scenery, Primitive::Box({14.0f, 0.2f, length}), variant % 3 ? kGrass : kGrassAlt,
+    Mesh(scenery, Primitive::Box({14.0f, 0.2f, length + 0.1f}), kGrass,
          {side * (kTrackWidth * 0.5f + 7.4f), -0.12f, mid});
     // Trees along the verge, then a house further out.
     for (int i = 0; i < 2; ++i) {
@@ -159,6 +168,7 @@ lr::GameObject& ObstacleRoot(lr::Transform& parent, const char* name, Vec3 posit
 void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "LowHurdle", {s.x, 0.0f, z}, {s.width, 0.9f, 0.5f}, {0.0f, 0.45f, 0.0f});
+  Shadow(o, s.width, 0.7f, Vec3(0.0f));
   Mesh(o, Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
   for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f; x += 1.2f)
     Mesh(o, Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
@@ -174,6 +184,7 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& gantry = lr::GameObject::Create("Gantry", &root);
   gantry.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
+  gantry.AddComponent<SeeThrough>();
   const float postX = kTrackWidth * 0.5f + 0.35f;
   for (float x : {-postX, postX})
     Mesh(gantry, Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
@@ -181,6 +192,8 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
 
   lr::GameObject& o =
       ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f}, {0.0f, 2.85f, 0.0f});
+  o.AddComponent<SeeThrough>();
+  Shadow(o, s.width, 1.2f, {0.0f, 0.0f, 0.9f});
   Mesh(o, Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
   for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f - 0.2f; x += 1.5f)
     Piece(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
@@ -191,7 +204,9 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
 void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, 3.8f, 1.5f}, {0.0f, 1.9f, 0.0f});
+  o.AddComponent<SeeThrough>();
   const Colour c = kWalls[static_cast<std::size_t>(colour) % kWalls.size()];
+  Shadow(o, s.width + 0.2f, 2.6f, {0.0f, 0.0f, 0.6f});
   Mesh(o, Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
   const Colour rib{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1.0f};
   for (float y : {0.9f, 2.9f})
@@ -363,6 +378,50 @@ void RegisterTrackBlockTemplates() {
   }
 }
 
+// The start area behind the start line, where the lobby's camera looks: a stand of spectators on each
+// verge, strings of pennants across the track and cones along the kerbs. The unmoving shapes share one
+// object per stand, as the blocks' scenery does.
+void DressStartArea(lr::Transform& root) {
+  const std::array<Colour, 6> crowd{Colour{0.90f, 0.30f, 0.25f, 1.0f}, Colour{0.25f, 0.50f, 0.90f, 1.0f},
+                                    Colour{0.98f, 0.80f, 0.20f, 1.0f}, Colour{0.30f, 0.70f, 0.40f, 1.0f},
+                                    Colour{0.95f, 0.95f, 0.95f, 1.0f}, Colour{0.60f, 0.35f, 0.75f, 1.0f}};
+  const Colour stand{0.62f, 0.64f, 0.70f, 1.0f}, standDark{0.45f, 0.47f, 0.53f, 1.0f};
+  for (float side : {-1.0f, 1.0f}) {
+    lr::GameObject& o = lr::GameObject::Create("Stand", &root);
+    const float x0 = side * (kTrackWidth * 0.5f + 2.6f);
+    for (int step = 0; step < 3; ++step) {
+      const float x = x0 + side * static_cast<float>(step) * 1.1f, h = 0.5f + static_cast<float>(step) * 0.55f;
+      Mesh(o, Primitive::Box({1.1f, h, 14.0f}), step % 2 ? standDark : stand, {x, h * 0.5f, -9.0f});
+      for (int i = 0; i < 11; ++i) {
+        const float z = -15.2f + static_cast<float>(i) * 1.25f + (step % 2 ? 0.6f : 0.0f);
+        const Colour shirt = crowd[static_cast<std::size_t>(i * 7 + step * 3) % crowd.size()];
+        Mesh(o, Primitive::Capsule(0.22f, 0.7f), shirt, {x, h + 0.35f, z});
+        Mesh(o, Primitive::Sphere(0.16f), {0.80f, 0.62f, 0.48f, 1.0f}, {x, h + 0.86f, z});
+      }
+    }
+    // A roof on posts over the top row.
+    Mesh(o, Primitive::Box({4.2f, 0.15f, 14.6f}), {0.85f, 0.22f, 0.22f, 1.0f}, {x0 + side * 1.4f, 3.9f, -9.0f});
+    for (float z : {-16.0f, -2.0f}) Mesh(o, Primitive::Cylinder(0.08f, 3.9f), kPost, {x0 + side * 3.0f, 1.95f, z});
+    // Cones along the kerb.
+    for (float z = -18.0f; z < 4.0f; z += 3.0f) {
+      Mesh(o, Primitive::Cylinder(0.18f, 0.06f), kHurdle, {side * (kTrackWidth * 0.5f + 0.75f), 0.03f, z});
+      Mesh(o, Primitive::Capsule(0.12f, 0.55f), kHurdle, {side * (kTrackWidth * 0.5f + 0.75f), 0.3f, z});
+    }
+  }
+  // Strings of pennants across the track, between two tall posts.
+  lr::GameObject& strings = lr::GameObject::Create("Pennants", &root);
+  const float postX = kTrackWidth * 0.5f + 0.9f;
+  for (float z : {-12.0f, -19.0f}) {
+    for (float x : {-postX, postX}) Mesh(strings, Primitive::Cylinder(0.07f, 4.0f), kPost, {x, 2.0f, z});
+    Mesh(strings, Primitive::Box({2.0f * postX, 0.03f, 0.03f}), kPost, {0.0f, 3.9f, z});
+    for (int i = 0; i < 14; ++i) {
+      const float x = -postX + 0.5f + static_cast<float>(i) * (2.0f * postX - 1.0f) / 13.0f;
+      Piece(strings.GetTransform(), "Pennant", Primitive::Box({0.32f, 0.32f, 0.02f}),
+            crowd[static_cast<std::size_t>(i) % crowd.size()], {x, 3.72f, z}, {0.0f, 0.0f, 45.0f});
+    }
+  }
+}
+
 lr::GameObject& BuildLobbyBlock(lr::Transform& parent) {
   lr::GameObject* made = nullptr;
   lr::Engine::Current().Construct([&] {
@@ -375,6 +434,7 @@ lr::GameObject& BuildLobbyBlock(lr::Transform& parent) {
       Piece(root.GetTransform(), "Check", Primitive::Box({kTrackWidth / 12.0f, 0.025f, 0.3f}), kAsphalt,
             {-kTrackWidth * 0.5f + kTrackWidth / 12.0f * (2.0f * static_cast<float>(i) + 0.5f), 0.025f, 4.85f});
     BallLine(root.GetTransform(), Middle, 10.0f, 4, 2.5f);
+    DressStartArea(root.GetTransform());
     made = &root;
   });
   return *made;

@@ -33,10 +33,11 @@ void Ragdoll::ToggleRagdoll(bool state) {
     lr::Rigidbody* body = b.Get();
     if (!body) continue;
     body->SetIsKinematic(!state);
-    if (!state) {
-      body->SetVelocity(lr::Vec3(0.0f));
-      body->SetAngularVelocity(lr::Vec3(0.0f));
-    }
+    // Either way the bodies start at rest: switched on, the figure has just stopped dead against what it
+    // ran into, and must not carry the run's speed on past it (out of the picture); switched off, the
+    // animation takes over.
+    body->SetVelocity(lr::Vec3(0.0f));
+    body->SetAngularVelocity(lr::Vec3(0.0f));
   }
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr const char* BestDistanceKey = "BestDistance";
+
 void PlayUiState(const char* state) {
   if (UI_Manager* ui = UI_Manager::Instance())
     if (lr::Animator* animator = ui->animator()) animator->Play(state);
@@ -27,6 +29,10 @@ void PlayUiState(const char* state) {
 float RunManager::TimeToStart() const {
   const Settings* settings = Settings::Instance();
   return settings ? settings->GetFloatValue(SettingsKey::TimeToStart) : 0.0f;
+}
+
+int RunManager::BestDistance() {
+  return lr::Device::Installed() ? lr::Device::Prefs().GetInt(BestDistanceKey, 0) : 0;
 }
 
 void RunManager::SetState(RunState value) {
@@ -60,6 +66,13 @@ void RunManager::SetState(RunState value) {
       lr::Time::SetTimeScale(1.0f);
       break;
     case RunState::Over:
+      if (lr::Device::Installed()) {
+        const int distance = static_cast<int>(_passedDistance);
+        if (distance > BestDistance()) {
+          lr::Device::Prefs().SetInt(BestDistanceKey, distance);
+          _setNewBest = true;
+        }
+      }
       // The time scale stays 1: the ragdoll falls and the camera pulls back under the message.
       if (messages) messages->ShowGameOverDialogue();
       if (PlayerFollower* follower = PlayerFollower::Instance()) follower->ActivateGameOverEffect();

@@ -43,6 +43,11 @@ class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager
   float PassedDistance() const { return _passedDistance; }
   void SetPassedDistance(float value) { _passedDistance = value; }
 
+  // The longest run on this device, in whole units, kept in the preference store (0 without a device).
+  static int BestDistance();
+  // Whether this run, once over, went further than every run before it on this device.
+  bool SetNewBest() const { return _setNewBest; }
+
   // Starts the play routine and returns at once.
   void Play();
 
@@ -58,6 +63,7 @@ class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager
   int _currentCollectedBalls = 0;
   int _currentCollectedTickets = 0;
   float _passedDistance = 0.0f;
+  bool _setNewBest = false;
   RunState _state = RunState::Lobby;
   bool isInstance = false;  // a refused second copy reports nothing
 };

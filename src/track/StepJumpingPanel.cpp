@@ -1,7 +1,20 @@
 // The step-jumping gauge on the HUD.
 #include "track/StepJumpingPanel.h"
 
-void StepJumpingPanel::SetState(bool state) { GetGameObject().SetActive(state); }
+#include <algorithm>
+
+#include "run/Settings.h"
+
+void StepJumpingPanel::SetState(bool state) {
+  if (state) {
+    const Settings* settings = Settings::Instance();
+    const float low = settings ? settings->GetFloatValue(SettingsKey::StepJumpingMin) : 0.0f;
+    const float high = settings ? settings->GetFloatValue(SettingsKey::StepJumpingMax) : 1.0f;
+    if (lr::Image* below = belowBandImage.Get()) below->SetFillAmount(std::clamp(low, 0.0f, 1.0f));
+    if (lr::Image* above = aboveBandImage.Get()) above->SetFillAmount(std::clamp(1.0f - high, 0.0f, 1.0f));
+  }
+  GetGameObject().SetActive(state);
+}
 
 void StepJumpingPanel::SetValue(float value) {
   if (lr::Image* fill = stepJumpingFillImage.Get()) {

@@ -12,7 +12,11 @@ class StepJumpingPanel : public lr::Component {
   // Set in the scene.
   lr::Ref<lr::Image> stepJumpingFillImage;
   lr::Gradient stepJumpingGradient;
+  // Optional: shades over the gauge below and above the allowed band, filled from their own edge.
+  lr::Ref<lr::Image> belowBandImage;
+  lr::Ref<lr::Image> aboveBandImage;
 
+  // Shown: the band's shades are set from the tuning values of the moment.
   void SetState(bool state);
   void SetValue(float value);
 };

@@ -443,7 +443,7 @@ TEST(SessionProfile, EveryWriteUpdatesTheScreenAndTheSavedLogin) {
   // No identity is no saved login: the next start asks the backend about the device.
   profile->SetPlayerId(std::nullopt);
   EXPECT_FALSE(lr::Device::Prefs().HasKey("ID"));
-  for (const auto& label : ui->playerIdLabels) EXPECT_EQ(label->Text(), "");
+  EXPECT_EQ(ui->playerIdInputText->Text(), "");
   const lr::Task<bool> update = profile->UpdatePlayerDataAsync(0);
   ASSERT_TRUE(update.IsDone());
   EXPECT_FALSE(update.Result());

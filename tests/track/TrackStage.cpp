@@ -33,6 +33,7 @@ void TrackStage::StartMain() {
   AdNetwork::Configure(ads);
   HostOptions options;
   options.Kind = HostKind::Headless;
+  options.HeadlessScreenSize = screenSize;
   host = std::make_unique<HeadlessHost>(engine, options);
   AttachAudioDevice(engine, audio);
   // The entry scene's registry takes the ticket template when it is made.

@@ -56,6 +56,8 @@ class TrackStage : public ::testing::Test {
   RunManager& run() const { return *RunManager::Instance(); }
   SpawnManager& pool() const { return *SpawnManager::Instance(); }
 
+  // The headless screen, in pixels; set before StartMain.
+  Vec2 screenSize{1080.0f, 1920.0f};
   TempDir data{"lr-track-test"};
   Engine engine{Options()};
   std::shared_ptr<NullAudioDevice> audio = std::make_shared<NullAudioDevice>();

@@ -195,7 +195,9 @@ TEST(Messages, TheAppearanceAnimationsPlayWhileTheGameIsStopped) {
 }
 
 // The box and its buttons lie wholly on screen, centred, whatever the window's size and proportions.
-TEST(Messages, TheBoxIsCentredAndOnScreenInEveryWindowShape) {
+// The box leaves the lower part of an upright screen (the left part of one on its side) to the game, where
+// a crashed runner lies.
+TEST(Messages, TheBoxStandsClearOfTheRunnerAndOnScreenInEveryWindowShape) {
   const lr::Vec2 sizes[] = {{720, 1280}, {540, 960}, {1000, 700}, {1280, 720}, {480, 1100}};
   for (const lr::Vec2 size : sizes) {
     SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
@@ -205,8 +207,12 @@ TEST(Messages, TheBoxIsCentredAndOnScreenInEveryWindowShape) {
     box.ShowConnectionErrorDialogue();
     world.Frames(40);  // the bounce has ended
     const lr::Rect card = lr::UiScreenRect(box.BoxAnimator->GetGameObject());
-    EXPECT_NEAR(card.x + card.width / 2, size.x / 2, 1.0f);
-    EXPECT_NEAR(card.y + card.height / 2, size.y / 2, 1.0f);
+    if (size.y > size.x) {
+      EXPECT_NEAR(card.x + card.width / 2, size.x / 2, 1.0f);
+      EXPECT_GT(card.y, size.y * 0.45f) << "in the upper part";
+    } else {
+      EXPECT_LT(card.x + card.width / 2, size.x * 0.3f) << "in the left part";
+    }
     EXPECT_GT(card.width, std::min(size.x, size.y) * 0.3f) << "a readable width";
     for (lr::Button* button : {box.acceptButton.Get(), box.rejectButton.Get()}) {
       const lr::Rect r = lr::UiScreenRect(button->GetGameObject());

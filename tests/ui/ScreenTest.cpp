@@ -194,7 +194,8 @@ TEST(PlayerIdField, ShowsTheIdentifierWhateverIsTypedIntoIt) {
   profile.SetPlayerId("device-7");
   lr::InputField& field = *world.Ui().playerIdInputText;
   EXPECT_EQ(field.Text(), "device-7");
-  EXPECT_EQ(Only(world.Ui().playerIdLabels).Text(), "device-7");
+  // Shown once: the field is the only place the identifier is written on the panel.
+  EXPECT_TRUE(world.Ui().playerIdLabels.empty());
   field.InsertText("x");
   EXPECT_EQ(field.Text(), "device-7");
   field.DeleteBackward();
@@ -203,7 +204,6 @@ TEST(PlayerIdField, ShowsTheIdentifierWhateverIsTypedIntoIt) {
   EXPECT_EQ(field.Text(), "device-7");
   profile.SetPlayerId(std::nullopt);
   EXPECT_EQ(field.Text(), "");
-  EXPECT_EQ(Only(world.Ui().playerIdLabels).Text(), "");
 }
 
 TEST(TapHandlers, PlayStartsARunOnlyFromTheLobby) {

@@ -2,6 +2,8 @@
 #include "platform/camera/Camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -17,6 +19,13 @@ std::vector<Camera*>& EnabledCameras() {
 }  // namespace
 
 Camera::~Camera() { std::erase(EnabledCameras(), this); }
+
+float Camera::FieldOfViewFor(float aspect) const {
+  if (!(narrowestAspect > 0.0f) || !(aspect > 0.0f) || aspect >= narrowestAspect) return fieldOfView;
+  // Keep the horizontal half-angle the narrowest aspect gives: tan(h) = tan(v / 2) x aspect.
+  const float halfTan = std::tan(fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f) * narrowestAspect / aspect;
+  return std::min(2.0f * std::atan(halfTan) * 180.0f / std::numbers::pi_v<float>, 170.0f);
+}
 
 void Camera::OnEnable() {
   std::erase(EnabledCameras(), this);

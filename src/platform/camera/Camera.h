@@ -17,6 +17,13 @@ class Camera : public Component {
   void SetNearClip(float value) { nearClip = value; }
   float FarClip() const { return farClip; }
   void SetFarClip(float value) { farClip = value; }
+  // The narrowest screen (width / height) the view is made for: on a narrower one the view widens, so what
+  // shows from side to side at this aspect still does. 0 (the default) keeps the vertical field of view
+  // on every screen.
+  float NarrowestAspect() const { return narrowestAspect; }
+  void SetNarrowestAspect(float value) { narrowestAspect = value; }
+  // The vertical field of view, in degrees, for a screen of the given aspect.
+  float FieldOfViewFor(float aspect) const;
 
   bool IsMain() const { return isMain; }
   void SetMain(bool value) { isMain = value; }
@@ -31,6 +38,7 @@ class Camera : public Component {
   float fieldOfView = 60.0f;
   float nearClip = 0.3f;
   float farClip = 1000.0f;
+  float narrowestAspect = 0.0f;
   bool isMain = false;
 };
 

@@ -18,11 +18,11 @@ HeadlessHost::HeadlessHost(Engine& e, HostOptions o)
   engine.SetRealTimeSource(Engine::RealTimeSource::UnscaledTime);
   // Registered after the pointer's latch, so the taps of a frame see the state latched for it.
   inputSystem = engine.AddSystem(FramePhase::Input, [this](float) {
-    SetCanvasScreenSizes(engine, ScreenSize());
+    SetCanvasScreenSizes(engine, ScreenSize(), options.SafeInsets);
     taps.Step(script.State());
   });
   renderSystem = engine.AddSystem(FramePhase::Render, [this](float) {
-    SetCanvasScreenSizes(engine, ScreenSize());
+    SetCanvasScreenSizes(engine, ScreenSize(), options.SafeInsets);
     renderer.Render(engine, ScreenSize());
   });
 }

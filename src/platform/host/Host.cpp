@@ -13,10 +13,11 @@
 
 namespace lr {
 
-void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize) {
+void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize, ScreenInsets safeInsets) {
   // Every canvas of the engine's scenes, shown or not, from the engine's index: this runs twice a frame.
   ComponentIndex::Of(engine).ForEach<Canvas>([&](Canvas& canvas) {
     if (canvas.ScreenSize() != screenSize) canvas.SetScreenSize(screenSize);
+    if (canvas.SafeInsets() != safeInsets) canvas.SetSafeInsets(safeInsets);
   });
 }
 

@@ -37,7 +37,7 @@ class Host {
 };
 
 // Every canvas of the engine's scenes, shown or not, gets the screen size (a canvas covers the screen).
-void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize);
+void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize, ScreenInsets safeInsets = {});
 
 // Why a window is not even worth trying (SDL's video driver is set to one without a display), or empty.
 std::string WindowUnavailableReason();

@@ -40,6 +40,18 @@ std::string TakeHostArguments(std::vector<std::string>& args, HostOptions& optio
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file path";
       options.ScreenshotPath = v;
+    } else if (arg == "--safe-area") {
+      int m[4] = {0, 0, 0, 0};
+      std::size_t at = 0;
+      bool ok = value(v);
+      for (int k = 0; ok && k < 4; ++k) {
+        const std::size_t comma = k < 3 ? v.find(',', at) : v.size();
+        ok = comma != std::string::npos && ParseInt(v.substr(at, comma - at), m[k]) && m[k] >= 0;
+        at = comma + 1;
+      }
+      if (!ok) return "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels, e.g. 0,141,0,102";
+      options.SafeInsets = {static_cast<float>(m[0]), static_cast<float>(m[1]), static_cast<float>(m[2]),
+                            static_cast<float>(m[3])};
     } else if (arg == "--size") {
       const auto x = value(v) ? v.find('x') : std::string::npos;
       int w = 0, h = 0;
@@ -58,7 +70,7 @@ std::string TakeHostArguments(std::vector<std::string>& args, HostOptions& optio
 }
 
 const char* HostArgumentsUsage() {
-  return "[--window|--headless] [--frames N] [--screenshot PATH] [--size WxH] [--fixed-step] [--pace]";
+  return "[--window|--headless] [--frames N] [--screenshot PATH] [--size WxH] [--safe-area L,T,R,B] [--fixed-step] [--pace]";
 }
 
 }  // namespace lr

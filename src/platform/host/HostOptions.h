@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/UiRect.h"
 
 namespace lr {
 
@@ -27,6 +28,8 @@ struct HostOptions {
   int WindowWidth = 540;
   int WindowHeight = 960;
   bool VSync = true;
+  // Both: the screen's safe-area margins in pixels, as a phone reports them (none on a desktop window).
+  ScreenInsets SafeInsets;
   // Window: every frame lasts 1 / target frame rate of game time instead of the measured time, as
   // headless frames do (repeatable screenshots).
   bool FixedFrameTime = false;
@@ -34,7 +37,7 @@ struct HostOptions {
 
 // Takes the host's arguments out of args and leaves the rest in order:
 //   --window | --headless, --frames N, --screenshot PATH, --size WxH (window, and the headless screen),
-//   --fixed-step, --pace.
+//   --safe-area LEFT,TOP,RIGHT,BOTTOM (pixels), --fixed-step, --pace.
 // Returns an error message for a missing or malformed value, empty on success.
 std::string TakeHostArguments(std::vector<std::string>& args, HostOptions& options);
 

@@ -78,7 +78,7 @@ WindowHost::WindowHost(Engine& e, const HostOptions& o, SDL_Window* w, void* c, 
   FollowScreenSaver();
   // After the pointer's latch, so taps see the state latched for this frame.
   inputSystem = engine.AddSystem(FramePhase::Input, [this](float) {
-    SetCanvasScreenSizes(engine, drawable);
+    SetCanvasScreenSizes(engine, drawable, options.SafeInsets);
     taps.Step(pointer.State());
     for (const Typing& t : typing) {
       if (t.Backspace) taps.Backspace();
@@ -90,7 +90,7 @@ WindowHost::WindowHost(Engine& e, const HostOptions& o, SDL_Window* w, void* c, 
     InputField::SetFocused(taps.Focused());
   });
   renderSystem = engine.AddSystem(FramePhase::Render, [this](float) {
-    SetCanvasScreenSizes(engine, drawable);
+    SetCanvasScreenSizes(engine, drawable, options.SafeInsets);
     renderer->Render(engine, drawable);
   });
 }

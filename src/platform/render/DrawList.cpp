@@ -115,7 +115,7 @@ CameraView ViewOf(const Camera& camera, float aspect) {
   view.View = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
   const float nearClip = std::max(camera.NearClip(), 1e-4f);
   const float farClip = std::max(camera.FarClip(), nearClip * 1.001f);
-  view.Projection = glm::perspective(glm::radians(camera.FieldOfView()), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+  view.Projection = glm::perspective(glm::radians(camera.FieldOfViewFor(aspect)), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
   return view;
 }
 

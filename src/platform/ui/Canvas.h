@@ -24,6 +24,10 @@ class Canvas : public Component {
   // The host keeps this equal to the window's size in pixels.
   Vec2 ScreenSize() const { return _screenSize; }
   void SetScreenSize(Vec2 value) { _screenSize = value; }
+  // The screen's margins, in pixels, that rounded corners, a camera cut-out or the system's bars cover;
+  // controls belong inside them, backdrops may reach under them. The host keeps them with the size.
+  ScreenInsets SafeInsets() const { return _safeInsets; }
+  void SetSafeInsets(ScreenInsets value) { _safeInsets = value; }
 
   // The size, in canvas units, that the widget tree is laid out for (a portrait 720 x 1280, say). Widget
   // rectangles, font sizes and corner radii are in these units; the canvas scales them to the screen and keeps
@@ -50,6 +54,7 @@ class Canvas : public Component {
 
  private:
   Vec2 _screenSize{1080.0f, 1920.0f};
+  ScreenInsets _safeInsets;
   Vec2 _reference{0.0f};
   CanvasScaleMode _mode = CanvasScaleMode::ConstantPixelSize;
   int _sortOrder = 0;

@@ -17,6 +17,12 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Margins of a screen, in pixels.
+struct ScreenInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class UiRect : public Component {
  public:
   UiRect() = default;

@@ -112,10 +112,12 @@ TEST(HeadlessHost, ItsRendererCountsEachFrameAndCanvasesCoverItsScreen) {
   };
   HostOptions options;
   options.HeadlessScreenSize = {400, 300};
+  options.SafeInsets = {0, 20, 0, 10};
   HeadlessHost host(engine, options);
 
   ASSERT_TRUE(host.Frame());
   EXPECT_EQ(canvas.ScreenSize(), Vec2(400, 300));
+  EXPECT_EQ(canvas.SafeInsets(), (ScreenInsets{0, 20, 0, 10}));
   EXPECT_EQ(host.GetRenderer().LastFrame(), (RenderStats{false, 0, 1, 1, 1, 0}));
   ASSERT_TRUE(host.Frame());
   EXPECT_EQ(host.GetRenderer().LastFrame(), (RenderStats{false, 0, 1, 0, 0, 0}));

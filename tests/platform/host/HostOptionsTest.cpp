@@ -11,7 +11,8 @@ namespace {
 
 TEST(HostArguments, TakesItsOwnAndLeavesTheRestInOrder) {
   std::vector<std::string> args = {"--config", "game.toml", "--window", "--frames", "12", "--screenshot",
-                                   "/tmp/a.png", "--size",   "300x200",   "--fixed-step", "--pace", "-v"};
+                                   "/tmp/a.png", "--size",   "300x200",   "--fixed-step", "--pace", "-v",
+                                   "--safe-area", "4,141,0,102"};
   HostOptions options;
   EXPECT_EQ(TakeHostArguments(args, options), "");
   EXPECT_EQ(args, (std::vector<std::string>{"--config", "game.toml", "-v"}));
@@ -23,6 +24,7 @@ TEST(HostArguments, TakesItsOwnAndLeavesTheRestInOrder) {
   EXPECT_EQ(options.HeadlessScreenSize, Vec2(300, 200));
   EXPECT_TRUE(options.FixedFrameTime);
   EXPECT_TRUE(options.PaceToRealTime);
+  EXPECT_EQ(options.SafeInsets, (ScreenInsets{4, 141, 0, 102}));
 
   args = {"--headless"};
   EXPECT_EQ(TakeHostArguments(args, options), "");
@@ -33,7 +35,8 @@ TEST(HostArguments, TakesItsOwnAndLeavesTheRestInOrder) {
 TEST(HostArguments, MalformedValuesAreRefusedWithTheArgumentsName) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--screenshot"}, {"--size", "300"},
-      {"--size", "0x200"}, {"--size", "300x"}, {"--size"},
+      {"--size", "0x200"}, {"--size", "300x"}, {"--size"}, {"--safe-area"}, {"--safe-area", "0,141,0"},
+      {"--safe-area", "0,141,0,102,5"}, {"--safe-area", "0,-1,0,0"}, {"--safe-area", "0,,0,0"},
   };
   for (std::vector<std::string> args : bad) {
     const std::string name = args[0];
