@@ -46,6 +46,9 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.WriteTimeout = std::chrono::milliseconds(5000);
   settings.RatePerSecond = options.RatePerSecond;
   settings.RateBurst = options.RateBurst;
+  settings.WebRoot = options.WebRoot;
+  settings.WebIndex = options.WebIndex;
+  settings.WebCrossOriginIsolation = options.WebCrossOriginIsolation;
   server = std::make_unique<HttpServer>(settings, *api, sink);
   server->Start();
 }

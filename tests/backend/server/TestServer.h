@@ -29,6 +29,9 @@ struct TestServerOptions {
   std::int32_t BallsPerUpdate = 110000;
   std::int32_t TicketsPerUpdate = 200;
   std::map<std::string, std::string> Tuning;  // replaces the defaults of these keys in the seed
+  std::string WebRoot;                        // the web build's directory; empty: none served
+  std::string WebIndex = "index.html";
+  bool WebCrossOriginIsolation = false;
   std::unique_ptr<Store> CustomStore;         // instead of the temporary SQLite file
 };
 
