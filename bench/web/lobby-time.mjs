@@ -1,6 +1,6 @@
 // Times navigation to the lobby with a saved login; see bench/web/lobby-time.
 import { launch, phonePage } from '../../tests/web/browser.mjs';
-import { frames, gameUrl, startGame, waitForFrame } from '../../tests/web/game.mjs';
+import { frames, gameUrl, startGame, typeNickname, waitForFrame } from '../../tests/web/game.mjs';
 
 const visits = Number(process.argv[2] ?? 10);
 const budgetMs = 3000;
@@ -9,21 +9,17 @@ const { context, page } = await phonePage(browser);
 
 // The first visit registers, so the browser's storage holds the device's login.
 await startGame(page);
-await waitForFrame(page, (f) => f.panel === 'PlayerId', 'the nickname panel');
-await page.locator('input').tap();
-await page.keyboard.type(`Bench-${Date.now() % 100000}`);
-await page.keyboard.press('Enter');
+await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
+await typeNickname(page, `Bench-${Date.now() % 100000}`);
 await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
 
 const times = [];
 for (let i = 0; i < visits; ++i) {
   const started = Date.now();
-  await page.goto(gameUrl());
-  await page.locator('#play').waitFor({ state: 'visible', timeout: 90000 });
-  await page.locator('#play').tap();
-  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby', 30000);
+  await startGame(page);
+  await waitForFrame(page, (f) => f.panel === "Lobby", "the lobby", 30000);
   const ms = Date.now() - started;
-  if ((await frames(page)).some((f) => f.panel === 'PlayerId')) throw new Error('the saved login was not used');
+  if ((await frames(page)).some((f) => f.panel === 'AndroidLogIn')) throw new Error('the saved login was not used');
   times.push(ms);
   console.log(`visit ${i + 1}: ${ms} ms`);
 }

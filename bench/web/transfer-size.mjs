@@ -14,37 +14,47 @@ function partOf(path) {
 
 const browser = await launch();
 const { context, page } = await phonePage(browser);
-const cdp = await context.newCDPSession(page);
-await cdp.send('Network.enable');
-await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-const urls = new Map();
 const files = new Map();
 let lastEvent = Date.now();
-cdp.on('Network.responseReceived', (e) => {
-  urls.set(e.requestId, { url: e.response.url, encoding: e.response.headers['content-encoding'] ?? e.response.headers['Content-Encoding'] ?? '' });
-});
-cdp.on('Network.loadingFinished', (e) => {
+// Page events include the requests of the page's workers (the build's threads load their script too).
+page.on('request', () => { lastEvent = Date.now(); });
+let counting = true;
+page.on('requestfinished', async (request) => {
   lastEvent = Date.now();
-  const seen = urls.get(e.requestId);
-  if (!seen || !seen.url.startsWith(baseUrl)) return;
-  const path = new URL(seen.url).pathname;
+  if (!counting || !request.url().startsWith(baseUrl)) return;
+  const path = new URL(request.url()).pathname;
   // Only the files of the build: the game's calls after the start are not part of the load.
   if (path.startsWith('/api/') || path === '/healthz') return;
-  files.set(path, { bytes: e.encodedDataLength, encoding: seen.encoding || 'none' });
+  const response = await request.response();
+  const sizes = await request.sizes();
+  const entry = files.get(path) ?? { bytes: 0, encoding: response?.headers()['content-encoding'] ?? 'none', requests: 0 };
+  entry.bytes += sizes.responseBodySize + sizes.responseHeadersSize;
+  entry.requests += 1;
+  files.set(path, entry);
 });
-cdp.on('Network.requestWillBeSent', () => { lastEvent = Date.now(); });
 
 await page.goto(baseUrl, { waitUntil: 'load' });
 while (Date.now() - lastEvent < settleMs) await new Promise((r) => setTimeout(r, 100));
-await browser.close();
 
+counting = false;
+// The packaged data's files, as the module's loader lists them: how much of the data (uncompressed) is
+// fonts, since the fonts travel inside it.
+const packaged = await page.evaluate(async () => {
+  const text = await (await fetch('lanerunner.js')).text();
+  return [...text.matchAll(/"filename":"([^"]*)","start":(\d+),"end":(\d+)/g)].map((m) => [m[1], Number(m[3]) - Number(m[2])]);
+});
+await browser.close();
 const parts = { code: 0, data: 0, fonts: 0, page: 0 };
-console.log('file                                   bytes  coding');
-for (const [path, { bytes, encoding }] of [...files].sort()) {
+console.log('file                                   bytes  coding  requests');
+for (const [path, { bytes, encoding, requests }] of [...files].sort()) {
   parts[partOf(path)] += bytes;
-  console.log(`${path.padEnd(32)} ${String(bytes).padStart(12)}  ${encoding}`);
+  console.log(`${path.padEnd(32)} ${String(bytes).padStart(12)}  ${encoding.padEnd(6)}  ${requests}`);
 }
 const total = Object.values(parts).reduce((a, b) => a + b, 0);
+const packedAll = packaged.reduce((a, [, n]) => a + n, 0);
+const packedFonts = packaged.filter(([name]) => /\.(ttf|otf|woff2?)$/.test(name)).reduce((a, [, n]) => a + n, 0);
+for (const [name, n] of packaged) console.log(`  in the data: ${name.padEnd(40)} ${String(n).padStart(10)} bytes uncompressed`);
+if (packedAll) console.log(`  fonts are ${packedFonts} of the data's ${packedAll} uncompressed bytes`);
 for (const [part, bytes] of Object.entries(parts)) console.log(`${part.padEnd(6)} ${(bytes / 1e6).toFixed(3)} MB`);
 console.log(`total  ${(total / 1e6).toFixed(3)} MB of at most ${(budget / 1e6).toFixed(1)} MB: ${total <= budget ? 'within' : 'OVER'} the budget`);
 process.exitCode = total <= budget ? 0 : 1;

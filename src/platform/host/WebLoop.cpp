@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include "platform/core/ApplicationFocus.h"
 #include "platform/core/Log.h"
@@ -89,3 +90,7 @@ int WindowHost::Run() {
 }
 
 }  // namespace lr
+
+// The allocator's bytes in use, which the page's memory measurement reads (bench/web/memory-run): the
+// module's memory itself only ever grows, in large steps, and says little of what the game holds.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned long lr_heap_in_use() { return static_cast<unsigned long>(mallinfo().uordblks); }
