@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -124,6 +125,16 @@ int RunAdmin(int argc, const char* const* argv, std::ostream& out, std::ostream&
     return code == 0 ? kAdminOk : kAdminUsage;
   }
   c.Name = app.get_subcommands().front()->get_name();
+  // A PLAYERID is given as list and show print it, so that a listed id can be pasted back whatever it holds.
+  if (!c.PlayerId.empty()) {
+    std::optional<std::string> id = UnescapeFromTerminal(c.PlayerId);
+    if (!id) {
+      err << R"(lanerunner-admin: PLAYERID: a backslash must start \\, \t, \n, \r, \xNN or \u{N}, as list prints it)"
+          << '\n';
+      return kAdminUsage;
+    }
+    c.PlayerId = std::move(*id);
+  }
 
   ServerConfig config;
   try {

@@ -17,6 +17,7 @@
 #include "backend/server/Api.h"
 #include "backend/server/HttpServer.h"
 #include "backend/server/LineLog.h"
+#include "backend/server/MetricsListener.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Serves the lanerunner game over HTTPS.", "lanerunner-server"};
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   options.EnergyPerHour = config.Trust.EnergyPerHour;
   options.BallsPerUpdate = config.Trust.BallsPerUpdate;
   options.TicketsPerUpdate = config.Trust.TicketsPerUpdate;
+  options.BallsPerHour = config.Trust.BallsPerHour;
+  options.TicketsPerHour = config.Trust.TicketsPerHour;
   // Standard error through a batched writer: a request never waits for the terminal, pipe or file behind
   // it. Declared before the server, so the server stops before the log writes its last lines.
   backend::LineLog log(STDERR_FILENO);
@@ -72,8 +75,12 @@ int main(int argc, char** argv) {
   backend::Api api(*store, options, logLine);
 
   std::unique_ptr<backend::HttpServer> server;
+  std::unique_ptr<backend::MetricsListener> metrics;
   try {
     server = std::make_unique<backend::HttpServer>(config.Server, api, logLine);
+    if (config.Metrics.Port)
+      metrics = std::make_unique<backend::MetricsListener>(config.Metrics.Address, *config.Metrics.Port,
+                                                           [&api] { return api.MetricsText(); });
   } catch (const backend::ConfigError& e) {
     std::cerr << "lanerunner-server: " << e.what() << '\n';
     return 2;
@@ -82,13 +89,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   server->Start();
-  const bool v6 = config.Server.Address.find(':') != std::string::npos;
-  std::cout << "listening on " << (v6 ? "[" : "") << config.Server.Address << (v6 ? "]" : "") << ':'
-            << server->Port() << std::endl;
+  if (metrics) metrics->Start();
+  auto hostPort = [](const std::string& address, std::uint16_t port) {
+    const bool v6 = address.find(':') != std::string::npos;
+    return (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port);
+  };
+  std::cout << "listening on " << hostPort(config.Server.Address, server->Port()) << '\n';
+  if (metrics) std::cout << "metrics on " << hostPort(config.Metrics.Address, metrics->Port()) << '\n';
+  std::cout << std::flush;
 
   int received = 0;
   sigwait(&stopSignals, &received);
   log.Write(received == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM");
+  if (metrics) metrics->Stop();
   server->Stop();
   return 0;
 }

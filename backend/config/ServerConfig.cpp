@@ -197,6 +197,9 @@ ServerConfig Read(SettingReader& r) {
   if (auto v = r.Integer("server", "write_timeout_ms", 1, 3'600'000)) s.WriteTimeout = std::chrono::milliseconds(*v);
   if (auto v = r.Number("server", "rate_per_second", 0, 1e6)) s.RatePerSecond = *v;
   if (auto v = r.Number("server", "rate_burst", 1, 1e6)) s.RateBurst = *v;
+  if (auto v = r.Integer("server", "max_connections", 0, 10'000'000)) s.MaxConnections = static_cast<std::size_t>(*v);
+  if (auto v = r.Integer("server", "max_connections_per_address", 0, 10'000'000))
+    s.MaxConnectionsPerAddress = static_cast<std::size_t>(*v);
   if (auto v = r.Text("server", "access_log")) {
     if (*v == "all") {
       s.AccessLog = ServerSettings::AccessLogLevel::All;
@@ -209,6 +212,14 @@ ServerConfig Read(SettingReader& r) {
   if (auto v = r.Path("server", "web_root")) s.WebRoot = *v;
   if (auto v = r.Text("server", "web_index")) s.WebIndex = *v;
   if (auto v = r.Bool("server", "web_cross_origin_isolation")) s.WebCrossOriginIsolation = *v;
+
+  if (auto v = r.Text("metrics", "address")) {
+    in6_addr scratch{};
+    if (inet_pton(AF_INET, v->c_str(), &scratch) != 1 && inet_pton(AF_INET6, v->c_str(), &scratch) != 1)
+      r.Fail("metrics", "address", r.UsedEnv(), "expected an IPv4 or IPv6 address such as 127.0.0.1");
+    config.Metrics.Address = *v;
+  }
+  if (auto v = r.Integer("metrics", "port", 0, 65535)) config.Metrics.Port = static_cast<std::uint16_t>(*v);
 
   for (auto [name, target] : {std::pair{"key", &config.Payload.Key}, std::pair{"iv", &config.Payload.Iv}}) {
     auto v = r.Text("payload", name);
@@ -242,6 +253,8 @@ ServerConfig Read(SettingReader& r) {
     config.Trust.BallsPerUpdate = static_cast<std::int32_t>(*v);
   if (auto v = r.Integer("trust", "tickets_per_update", 1, 2147483647))
     config.Trust.TicketsPerUpdate = static_cast<std::int32_t>(*v);
+  if (auto v = r.Integer("trust", "balls_per_hour", 1, 1'000'000'000'000)) config.Trust.BallsPerHour = *v;
+  if (auto v = r.Integer("trust", "tickets_per_hour", 1, 1'000'000'000'000)) config.Trust.TicketsPerHour = *v;
 
   for (const FloatTuningKey& k : kFloatTuningKeys) {
     std::string text = r.TuningText(k.Name).value_or(FormatTuningFloat(k.Default));

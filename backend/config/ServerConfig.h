@@ -34,6 +34,17 @@ struct ServerSettings {
   std::string WebIndex = "index.html";  // the file "/" stands for
   // Cross-origin isolation headers on those files (a build with threads needs them).
   bool WebCrossOriginIsolation = false;
+  // Open client connections at most, in all and from one remote address (0: no limit). Past either, a new
+  // connection is closed at once, before any TLS. Behind a balancer every connection comes from its
+  // address: set the per-address limit there and 0 here.
+  std::size_t MaxConnections = 10000;
+  std::size_t MaxConnectionsPerAddress = 256;
+};
+
+// The listener that serves GET /metrics, apart from the game's port. Off unless a port is set.
+struct MetricsSettings {
+  std::string Address = "127.0.0.1";
+  std::optional<std::uint16_t> Port;  // 0: any free port
 };
 
 struct PayloadSettings {
@@ -56,16 +67,20 @@ struct GameSettings {
   int NickNameMax = 32;  // Unicode code points
 };
 
-// What no honest client can send in one profile update: the game earns energy one unit per rewarded video,
-// and a run's balls and tickets are bounded by how far one run can go. Refusals are logged and counted.
+// What no honest client can send: the game earns energy one unit per rewarded video, a run's balls and
+// tickets are bounded by how far one run can go, and an hour's by how far an hour of play can go.
+// Refusals are logged and counted.
 struct TrustSettings {
   int EnergyPerHour = 60;                // units of energy a player may gain in any hour (one a minute)
   std::int32_t BallsPerUpdate = 110000;  // growth of the ball total in one update
   std::int32_t TicketsPerUpdate = 200;   // tickets added by one update
+  std::int64_t BallsPerHour = 200000;    // growth of the ball total over any hour
+  std::int64_t TicketsPerHour = 300;     // tickets added over any hour
 };
 
 struct ServerConfig {
   ServerSettings Server;
+  MetricsSettings Metrics;
   PayloadSettings Payload;
   StoreSettings Store;
   GameSettings Game;

@@ -39,19 +39,20 @@ ApiResponse Error(int status, std::string_view message) {
   return {status, "{\"error\":" + JsonString(message) + "}", {}};
 }
 
-// The inner record of an enciphered call, or the answer to send instead.
-struct Deciphered {
-  std::optional<std::string> Text;
-  ApiResponse Refusal;
-};
+// Whatever keeps the record of an enciphered call from being read (the envelope, the Base64, the padding,
+// the record's JSON, its shape, a member's type) gets this one answer. Told apart, they would tell a prober
+// who sends altered cipher texts whether the padding of each checked out, and so the plain text, a byte at
+// a time.
+ApiResponse Unreadable() { return Error(400, "the request cannot be read"); }
 
-Deciphered DecipherEnvelope(std::string_view body) {
+// The record inside a call's envelope, or none when there is no readable record.
+template <typename Record, typename Reader>
+std::optional<Record> ReadEnciphered(std::string_view body, Reader read) {
   const GameData::ReadResult<GameData::SendREsData> envelope = GameData::ReadSendREsData(body);
-  if (!envelope.Record) return {std::nullopt, Error(400, "body must be a JSON object with a string member dataform")};
+  if (!envelope.Record) return std::nullopt;
   const GameData::ENC_DEC::Result plain = GameData::ENC_DEC::TryDecode(envelope.Record->dataform);
-  // The cipher's reason stays out of the answer: whether Base64 or padding failed tells a prober too much.
-  if (!plain.Text) return {std::nullopt, Error(400, "dataform does not decipher")};
-  return {plain.Text, {}};
+  if (!plain.Text) return std::nullopt;
+  return read(*plain.Text).Record;
 }
 
 std::optional<ApiResponse> CheckPlayerId(const std::optional<std::string>& playerId) {
@@ -97,21 +98,15 @@ std::string_view RefusalName(Refusal reason) {
     case Refusal::EnergyPerHour: return "energy_per_hour";
     case Refusal::Balls: return "balls";
     case Refusal::Tickets: return "tickets";
+    case Refusal::BallsPerHour: return "balls_per_hour";
+    case Refusal::TicketsPerHour: return "tickets_per_hour";
     case Refusal::Count: break;
   }
   return "unknown";
 }
 
-// Players whose energy bucket is not full are remembered; one that is full again (an hour without gains)
-// is forgotten first when the table is full.
-constexpr std::size_t kEnergyPlayersTracked = 200000;
-
 Api::Api(Store& s, ApiOptions o, std::function<void(std::string_view)> l)
-    : store(s),
-      options(std::move(o)),
-      log(std::move(l)),
-      energyGains(options.EnergyPerHour / 3600.0, options.EnergyPerHour, RateLimiter::Clock::now,
-                  kEnergyPlayersTracked) {}
+    : store(s), options(std::move(o)), log(std::move(l)) {}
 
 ApiResponse Api::Refuse(Refusal reason) {
   refusals[static_cast<std::size_t>(reason)].fetch_add(1, std::memory_order_relaxed);
@@ -153,10 +148,6 @@ ApiResponse Api::Route(const ApiRequest& request) {
     if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET", {}};
     return Health();
   }
-  if (path == "/metrics") {
-    if (request.Method != "GET") return {405, Error(405, "method not allowed").Body, "GET", {}};
-    return MetricsText();
-  }
   for (const Route& route : routes) {
     if (route.Path != path) continue;
     if (request.Method != route.Method)
@@ -167,20 +158,19 @@ ApiResponse Api::Route(const ApiRequest& request) {
 }
 
 ApiResponse Api::Login(std::string_view body) {
-  Deciphered inner = DecipherEnvelope(body);
-  if (!inner.Text) return inner.Refusal;
-  const GameData::ReadResult<GameData::SendData> sent = GameData::ReadSendData(*inner.Text);
-  if (!sent.Record) return Error(400, "the login record must be a JSON object");
-  if (auto refusal = CheckPlayerId(sent.Record->PlayerId)) return *refusal;
-  const std::string& playerId = *sent.Record->PlayerId;
+  const std::optional<GameData::SendData> sent =
+      ReadEnciphered<GameData::SendData>(body, [](std::string_view text) { return GameData::ReadSendData(text); });
+  if (!sent) return Unreadable();
+  if (auto refusal = CheckPlayerId(sent->PlayerId)) return *refusal;
+  const std::string& playerId = *sent->PlayerId;
 
   // A known identifier logs in with its stored profile whatever nickname came along: the nickname is
   // fixed at registration and a login never renames.
   if (std::optional<PlayerRecord> known = store.FindPlayer(playerId))
     return LoginAnswer(GameData::ConnectionState::Successful, known);
-  if (!sent.Record->NickName) return LoginAnswer(GameData::ConnectionState::NeedRegister);
+  if (!sent->NickName) return LoginAnswer(GameData::ConnectionState::NeedRegister);
 
-  const std::string& nickName = *sent.Record->NickName;
+  const std::string& nickName = *sent->NickName;
   if (auto why = CheckNickName(nickName, options.NickNameMax)) return Error(400, *why);
   switch (store.Register(playerId, nickName, options.StartingEnergy)) {
     case RegisterOutcome::NickNameTaken:
@@ -197,34 +187,35 @@ ApiResponse Api::Login(std::string_view body) {
 }
 
 ApiResponse Api::Update(std::string_view body) {
-  Deciphered inner = DecipherEnvelope(body);
-  if (!inner.Text) return inner.Refusal;
-  const GameData::ReadResult<GameData::PlayerData> sent = GameData::ReadPlayerData(*inner.Text);
-  if (!sent.Record) return Error(400, "the profile record must be a JSON object");
-  if (auto refusal = CheckPlayerId(sent.Record->PlayerId)) return *refusal;
+  const std::optional<GameData::PlayerData> sent =
+      ReadEnciphered<GameData::PlayerData>(body, [](std::string_view text) { return GameData::ReadPlayerData(text); });
+  if (!sent) return Unreadable();
+  if (auto refusal = CheckPlayerId(sent->PlayerId)) return *refusal;
 
   // Bounds that no honest client reaches, checked against the stored profile. Two updates checked against
   // the same stored values at once cannot get past them together: energy and balls replace (and never add
   // up), and the ticket bound holds for each update alone.
-  const std::optional<PlayerRecord> stored = store.FindPlayer(*sent.Record->PlayerId);
+  const std::optional<PlayerRecord> stored = store.FindPlayer(*sent->PlayerId);
   if (!stored) return Error(404, "unknown player");
   const std::int64_t energyGain =
-      static_cast<std::int64_t>(sent.Record->Energy) - std::max<std::int64_t>(0, stored->Energy);
+      static_cast<std::int64_t>(sent->Energy) - std::max<std::int64_t>(0, stored->Energy);
   if (energyGain > 1) return Refuse(Refusal::EnergyStep);
-  if (static_cast<std::int64_t>(sent.Record->Balls) - stored->Balls > options.BallsPerUpdate)
+  if (static_cast<std::int64_t>(sent->Balls) - stored->Balls > options.BallsPerUpdate)
     return Refuse(Refusal::Balls);
-  if (sent.Record->Tickets > options.TicketsPerUpdate) return Refuse(Refusal::Tickets);
-  // Last, so that an update refused for another reason takes nothing from the hour's allowance.
-  if (energyGain == 1 && !energyGains.Allow(*sent.Record->PlayerId)) return Refuse(Refusal::EnergyPerHour);
+  if (sent->Tickets > options.TicketsPerUpdate) return Refuse(Refusal::Tickets);
 
   // Only the counters travel on: the nickname and the unlimited-energy flag of the record are ignored, so a
   // client can neither rename itself nor grant itself unlimited energy. The store clamps negatives and keeps
   // the ball total from moving backwards; Tickets here is the run's count, which the store adds.
   ProfileUpdate update;
-  update.PlayerId = *sent.Record->PlayerId;
-  update.Energy = sent.Record->Energy;
-  update.Balls = sent.Record->Balls;
-  update.TicketsDelta = sent.Record->Tickets;
+  update.PlayerId = *sent->PlayerId;
+  update.Energy = sent->Energy;
+  update.Balls = sent->Balls;
+  update.TicketsDelta = sent->Tickets;
+  // The hourly bounds are the store's to check, in the transaction that writes the update, so that every
+  // server sharing it and every restart see the same hour of gains.
+  update.Now = options.Now();
+  update.Limits = {options.EnergyPerHour, options.BallsPerHour, options.TicketsPerHour};
   UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
   try {
     outcome = store.ApplyUpdate(update);
@@ -233,10 +224,16 @@ ApiResponse Api::Update(std::string_view body) {
     throw;
   }
   if (outcome == UpdateOutcome::Updated) {
-    const std::int32_t balls = std::max({stored->Balls, sent.Record->Balls, std::int32_t{0}});
+    const std::int32_t balls = std::max({stored->Balls, sent->Balls, std::int32_t{0}});
     if (MayMoveBoard(stored->Id, balls)) BoardChanged();
   }
-  if (outcome == UpdateOutcome::UnknownPlayer) return Error(404, "unknown player");
+  switch (outcome) {
+    case UpdateOutcome::Updated: break;
+    case UpdateOutcome::UnknownPlayer: return Error(404, "unknown player");
+    case UpdateOutcome::EnergyPerHour: return Refuse(Refusal::EnergyPerHour);
+    case UpdateOutcome::BallsPerHour: return Refuse(Refusal::BallsPerHour);
+    case UpdateOutcome::TicketsPerHour: return Refuse(Refusal::TicketsPerHour);
+  }
   return {200, "{\"ok\":true}", {}};
 }
 
@@ -345,13 +342,22 @@ bool Api::MayMoveBoard(std::int64_t playerId, std::int32_t balls) {
   return std::binary_search(boardIds.begin(), boardIds.end(), playerId);
 }
 
-ApiResponse Api::MetricsText() {
-  std::array<std::pair<std::string_view, std::uint64_t>, 4> counts;
+std::string Api::MetricsText() const {
+  std::array<std::pair<std::string_view, std::uint64_t>, static_cast<std::size_t>(Refusal::Count)> counts;
   for (std::size_t i = 0; i < counts.size(); ++i) {
     const auto reason = static_cast<Refusal>(i);
     counts[i] = {RefusalName(reason), Refusals(reason)};
   }
-  return {200, metrics.Render(counts), {}, "text/plain; version=0.0.4; charset=utf-8"};
+  std::string text = metrics.Render(counts);
+  // How the store groups updates into commits: updates over batches is the mean batch size.
+  const UpdateBatchCounts batches = store.UpdateBatches();
+  text += "# HELP lanerunner_store_update_batches_total Transactions in which the store applied profile updates.\n"
+          "# TYPE lanerunner_store_update_batches_total counter\n"
+          "lanerunner_store_update_batches_total " + std::to_string(batches.Commits) + "\n"
+          "# HELP lanerunner_store_batched_updates_total Profile updates applied in those transactions.\n"
+          "# TYPE lanerunner_store_batched_updates_total counter\n"
+          "lanerunner_store_batched_updates_total " + std::to_string(batches.Updates) + "\n";
+  return text;
 }
 
 ApiResponse Api::Health() {

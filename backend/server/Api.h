@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "backend/server/Metrics.h"
-#include "backend/server/RateLimiter.h"
 #include "backend/store/Store.h"
 
 namespace backend {
@@ -33,15 +32,24 @@ struct ApiOptions {
   int NickNameMax = 32;
   // Answered for a tuning key the store lacks (the store is seeded from these at start).
   std::map<std::string, std::string> TuningDefaults;
-  // Bounds of one profile update (see TrustSettings): energy rises by at most one unit per update and by at
-  // most EnergyPerHour units an hour, balls and tickets by what one run can collect.
+  // Bounds of profile updates (see TrustSettings): energy rises by at most one unit per update, balls and
+  // tickets by what one run can collect; over any hour, per player and kept in the store, energy by at most
+  // EnergyPerHour units and balls and tickets by what an hour of play can collect.
   int EnergyPerHour = 60;
   std::int32_t BallsPerUpdate = 110000;
   std::int32_t TicketsPerUpdate = 200;
+  std::int64_t BallsPerHour = 200000;
+  std::int64_t TicketsPerHour = 300;
+  // Seconds since 1970: the time at which an update's gains count. Every server sharing a store must read
+  // the same clock, so this is the wall clock and not a steady one; tests move it by hand.
+  std::function<std::int64_t()> Now = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
 };
 
 // Why an update was refused as something no honest client sends.
-enum class Refusal { EnergyStep, EnergyPerHour, Balls, Tickets, Count };
+enum class Refusal { EnergyStep, EnergyPerHour, Balls, Tickets, BallsPerHour, TicketsPerHour, Count };
 std::string_view RefusalName(Refusal reason);
 
 struct ApiRequest {
@@ -74,8 +82,10 @@ class Api {
   // the threads that read and answer the quick calls.
   static bool WaitsForCommit(std::string_view path) { return path == "/api/Game/Update"; }
 
-  // The transport records requests and connections here; GET /metrics shows it.
+  // The transport records requests and connections here; the metrics listener shows it.
   backend::Metrics& GetMetrics() { return metrics; }
+  // The counters in the Prometheus text format, for the metrics listener.
+  std::string MetricsText() const;
 
   // Updates refused for `reason` since the start.
   std::uint64_t Refusals(Refusal reason) const {
@@ -89,7 +99,6 @@ class Api {
   ApiResponse Settings(std::string_view body);
   ApiResponse Leaderboard(std::string_view body);
   ApiResponse Health();
-  ApiResponse MetricsText();
 
   std::string LeaderboardJson();
   // After a change that can move or alter a leaderboard row has been stored, and before it is answered.
@@ -104,9 +113,6 @@ class Api {
   ApiOptions options;
   std::function<void(std::string_view)> log;
   std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(Refusal::Count)> refusals{};
-  // Energy gained per player over the last hour, as a bucket of EnergyPerHour units refilled over an hour.
-  // Kept by this server: behind a balancer that spreads one player over N servers the bound is N times it.
-  RateLimiter energyGains;
   backend::Metrics metrics;
 
   // The last leaderboard answer and the change count it was read at. While one call reads it from the

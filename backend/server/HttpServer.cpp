@@ -8,9 +8,11 @@
 // many wait at once (the store commits them together), so reads are not queued behind writes.
 #include "backend/server/HttpServer.h"
 
+#include <malloc.h>
 #include <openssl/ssl.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
@@ -33,7 +35,10 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include "backend/server/ConnectionLimits.h"
+#include "backend/server/HeaderChecks.h"
 #include "backend/server/RateLimiter.h"
+#include "backend/server/SocketPeek.h"
 #include "backend/server/StaticFiles.h"
 
 namespace backend {
@@ -53,8 +58,15 @@ std::string_view Std(beast::string_view text) { return {text.data(), text.size()
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
 constexpr std::size_t kLoggedPathMax = 120;
 constexpr std::chrono::milliseconds kCancelRepeat{20};
-// Threads that wait for commits: each holds one update, and the store commits all waiting updates together.
-constexpr unsigned kMinWriters = 16;
+// Threads that wait for commits: each holds one update, and the store commits all waiting updates together,
+// so they bound how many updates one commit can take. A durable commit waits for the disk: with 28 of them
+// the PostgreSQL store took about a third of what it takes from 64 callers.
+constexpr unsigned kMinWriters = 64;
+// After this many connections have closed since the most open at once, the allocator is asked to hand the
+// freed memory back: glibc keeps it otherwise, and a burst of connections would leave the process at its peak.
+constexpr std::size_t kTrimAfterDrop = 500;
+constexpr std::chrono::seconds kTrimCheck{1};
+constexpr std::chrono::seconds kRefusalLineEvery{1};
 
 // The path without its query (which could carry anything), cut short and with unprintable bytes replaced,
 // so that a log line can neither leak a parameter nor be forged by a crafted target. Writes into `out` so
@@ -73,11 +85,40 @@ void LoggableMethod(std::string_view method, std::string& out) {
   if (out.empty()) out = "-";
 }
 
-// What every session shares: read-only settings, the handlers, the limiter and the worker pool.
+// The connection's read buffer as the parser sees it while it reads a header: every byte that arrives is
+// shown to the fold scanner before the parser gets it, since the parser keeps no trace of a folded line.
+class ScanningBuffer {
+ public:
+  using const_buffers_type = beast::flat_buffer::const_buffers_type;
+  using mutable_buffers_type = beast::flat_buffer::mutable_buffers_type;
+
+  ScanningBuffer(beast::flat_buffer& buffer, FoldScanner& scanner) : inner(&buffer), scanner(&scanner) {}
+
+  std::size_t size() const { return inner->size(); }
+  std::size_t max_size() const { return inner->max_size(); }
+  std::size_t capacity() const { return inner->capacity(); }
+  const_buffers_type data() const { return inner->data(); }
+  mutable_buffers_type prepare(std::size_t n) { return inner->prepare(n); }
+  void consume(std::size_t n) { inner->consume(n); }
+  void commit(std::size_t n) {
+    const std::size_t before = inner->size();
+    inner->commit(n);
+    const net::const_buffer all = inner->data();
+    scanner->Feed({static_cast<const char*>(all.data()) + before, all.size() - before});
+  }
+
+ private:
+  beast::flat_buffer* inner;
+  FoldScanner* scanner;
+};
+
+// What every session shares: read-only settings, the TLS context, the handlers, the limiters and the pools.
 struct Shared {
   ServerSettings Settings;
+  ssl::context& Tls;
   Api& Handlers;
   RateLimiter Limiter;
+  ConnectionLimits Connections;
   net::thread_pool& Workers;
   net::thread_pool& Writers;
   HttpServer::LogSink Log;
@@ -95,32 +136,62 @@ struct Shared {
   void ReturnInlineSlot() { InlineSlots.fetch_add(1, std::memory_order_release); }
 };
 
+// One client connection, admitted by the connection limits (and released from them when it ends).
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket&& socket, ssl::context& context, Shared& sharedState, std::string clientAddress)
-      : stream(std::move(socket), context),
-        deadlineTimer(stream.get_executor()),
+  Session(tcp::socket&& socket, Shared& sharedState, std::string clientAddress)
+      : raw(std::move(socket)),
+        executor(raw.get_executor()),
+        deadlineTimer(executor),
         shared(sharedState),
         client(std::move(clientAddress)) {
     shared.Handlers.GetMetrics().ConnectionOpened();
   }
-  ~Session() { shared.Handlers.GetMetrics().ConnectionClosed(); }
+  ~Session() {
+    shared.Connections.Release(client);
+    shared.Handlers.GetMetrics().ConnectionClosed();
+  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  void Start() {
-    net::dispatch(stream.get_executor(), beast::bind_front_handler(&Session::Handshake, shared_from_this()));
-  }
+  void Start() { net::dispatch(executor, beast::bind_front_handler(&Session::AwaitBytes, shared_from_this())); }
 
  private:
   // What the connection is doing decides what its deadline means when it passes.
   enum class Phase { Handshake, Reading, Handling, Writing, ShuttingDown };
 
+  // Until the client sends something the connection is a bare socket: the TLS stream and its buffers (some
+  // tens of kilobytes) are made when there is a handshake to read, so that connections opened and left
+  // silent cost next to nothing until their deadline closes them.
+  void AwaitBytes() {
+    Enter(Phase::Handshake, shared.Settings.ReadTimeout);
+    WaitReadable();
+  }
+
+  void WaitReadable() {
+    raw.async_wait(tcp::socket::wait_read, beast::bind_front_handler(&Session::OnReadable, shared_from_this()));
+  }
+
+  void OnReadable(beast::error_code ec) {
+    if (ec) return;  // closed by the deadline
+    // The wait can also end with nothing to read (the reactor reports readiness it no longer has): look
+    // before making a stream. No bytes and an end means the peer closed without a word.
+    switch (PeekArrival(raw.native_handle())) {
+      case Arrival::Nothing: return WaitReadable();
+      case Arrival::Closed: return;
+      case Arrival::Bytes: break;
+    }
+    stream.emplace(std::move(raw), shared.Tls);
+    Handshake();
+  }
+
   void Handshake() {
     Enter(Phase::Handshake, shared.Settings.ReadTimeout);
-    stream.async_handshake(ssl::stream_base::server,
-                           beast::bind_front_handler(&Session::OnHandshake, shared_from_this()));
+    stream->async_handshake(ssl::stream_base::server,
+                            beast::bind_front_handler(&Session::OnHandshake, shared_from_this()));
   }
+
+  tcp::socket& Socket() { return stream ? beast::get_lowest_layer(*stream).socket() : raw; }
 
   void OnHandshake(beast::error_code ec) {
     if (ec) return;  // scanners and clients that distrust the certificate: nothing worth a line
@@ -156,11 +227,11 @@ class Session : public std::enable_shared_from_this<Session> {
       // reaches an operation waiting on the socket; between two reads of the parser (bytes in, the next read
       // not yet started) there is none and it would be lost, so it is repeated until the read gives up.
       timedOut = true;
-      beast::get_lowest_layer(stream).socket().cancel(ignored);
+      Socket().cancel(ignored);
       deadline = SteadyClock::now() + kCancelRepeat;
       return ArmTimer();
     }
-    beast::get_lowest_layer(stream).socket().close(ignored);
+    Socket().close(ignored);
   }
 
   // One deadline covers the whole request, header and body, so a client that trickles bytes cannot hold a
@@ -173,14 +244,18 @@ class Session : public std::enable_shared_from_this<Session> {
     timedOut = false;
     started = SteadyClock::now();
     Enter(Phase::Reading, shared.Settings.ReadTimeout);
-    http::async_read_header(stream, buffer, *parser, beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    // Bytes of this request that came in behind the last one are in the buffer already.
+    fold.Reset();
+    const net::const_buffer pending = buffer.data();
+    fold.Feed({static_cast<const char*>(pending.data()), pending.size()});
+    http::async_read_header(*stream, scanning, *parser, beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
   }
 
   void OnHeader(beast::error_code ec, std::size_t) {
     if (ec) return ReadFailed(ec);
     started = SteadyClock::now();
     const auto& request = parser->get();
-    if (!FramingIsClear(request)) {
+    if (fold.Folded() || !FramingIsClear(request)) {
       LoggableMethod(Std(request.method_string()), method);
       LoggablePath(Std(request.target()), path);
       return Reply({400, "{\"error\":\"malformed HTTP request\"}", {}}, false, 0);
@@ -188,7 +263,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (beast::iequals(request[http::field::expect], "100-continue")) {
       // Clients that ask first (curl does above 1 KiB) would otherwise wait a second before sending the body.
       auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, request.version());
-      http::async_write(stream, *interim,
+      http::async_write(*stream, *interim,
                         [self = shared_from_this(), interim](beast::error_code writeEc, std::size_t) {
                           if (writeEc) return self->ReadFailed(writeEc);
                           self->ReadBody();
@@ -201,7 +276,9 @@ class Session : public std::enable_shared_from_this<Session> {
   // A request whose end a proxy in front of us could find elsewhere than we do would let a second request
   // hide in its body. The parser ignores transfer codings it does not know and reads such a body as the
   // next request, so anything but exactly one "chunked" is refused (with a close) before the body is read;
-  // so is a length beside a coding, and an HTTP/1.1 request without exactly one Host.
+  // so is a length beside a coding, and an HTTP/1.1 request without exactly one Host (a folded line, the
+  // other way to hide a header from a proxy, is caught by the fold scanner). A Host value must name one
+  // host: a list is what a proxy makes of two Host lines.
   static bool FramingIsClear(const http::request<http::string_body>& request) {
     const auto codings = request.count(http::field::transfer_encoding);
     if (codings > 1) return false;
@@ -209,12 +286,14 @@ class Session : public std::enable_shared_from_this<Session> {
       if (!beast::iequals(request[http::field::transfer_encoding], "chunked")) return false;
       if (request.count(http::field::content_length) > 0) return false;
     }
-    if (request.version() >= 11 && request.count(http::field::host) != 1) return false;
+    const auto hosts = request.count(http::field::host);
+    if (request.version() >= 11 && hosts != 1) return false;
+    if (hosts > 1 || (hosts == 1 && !IsOneHost(Std(request[http::field::host])))) return false;
     return true;
   }
 
   void ReadBody() {
-    http::async_read(stream, buffer, *parser, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
+    http::async_read(*stream, buffer, *parser, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
   }
 
   void OnBody(beast::error_code ec, std::size_t) {
@@ -240,7 +319,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     net::post(write ? shared.Writers : shared.Workers, [self = shared_from_this(), keepAlive] {
       ApiResponse answer = self->Handle();
-      net::post(self->stream.get_executor(), [self, keepAlive, answer = std::move(answer)]() mutable {
+      net::post(self->executor, [self, keepAlive, answer = std::move(answer)]() mutable {
         self->Reply(std::move(answer), keepAlive, 0);
       });
     });
@@ -300,7 +379,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (shared.Log) shared.Log(line);
     }
     Enter(Phase::Writing, shared.Settings.WriteTimeout);
-    http::async_write(stream, *response,
+    http::async_write(*stream, *response,
                       beast::bind_front_handler(&Session::OnWrite, shared_from_this(), keepAlive));
   }
 
@@ -313,17 +392,21 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void Shutdown() {
     Enter(Phase::ShuttingDown, shared.Settings.WriteTimeout);
-    stream.async_shutdown([self = shared_from_this()](beast::error_code) {
+    stream->async_shutdown([self = shared_from_this()](beast::error_code) {
       beast::error_code ignored;
-      beast::get_lowest_layer(self->stream).socket().shutdown(tcp::socket::shutdown_both, ignored);
+      self->Socket().shutdown(tcp::socket::shutdown_both, ignored);
     });
   }
 
-  beast::ssl_stream<beast::tcp_stream> stream;
+  tcp::socket raw;  // the connection until it has sent something; then moved into the stream
+  net::any_io_executor executor;  // the connection's strand
+  std::optional<beast::ssl_stream<beast::tcp_stream>> stream;
   net::steady_timer deadlineTimer;
   Shared& shared;
   std::string client;
   beast::flat_buffer buffer;
+  FoldScanner fold;
+  ScanningBuffer scanning{buffer, fold};
   std::optional<http::request_parser<http::string_body>> parser;
   http::request<http::string_body> request;
   std::optional<http::response<http::string_body>> response;
@@ -365,12 +448,21 @@ class HttpServer::Impl {
                   : std::make_unique<StaticFiles>(
                         StaticFilesOptions{settings.WebRoot, settings.WebIndex, settings.WebCrossOriginIsolation})),
         workers(threadCount),
-        writers(std::max(kMinWriters, 4 * threadCount)),
-        shared{settings, api, RateLimiter(settings.RatePerSecond, settings.RateBurst), workers, writers, std::move(log),
-               files.get(), static_cast<int>(threadCount) - 1},
+        writers(std::max(kMinWriters, 8 * threadCount)),
+        shared{settings,
+               tls,
+               api,
+               RateLimiter(settings.RatePerSecond, settings.RateBurst),
+               ConnectionLimits(settings.MaxConnections, settings.MaxConnectionsPerAddress),
+               workers,
+               writers,
+               std::move(log),
+               files.get(),
+               static_cast<int>(threadCount) - 1},
         ioc(static_cast<int>(threadCount)),
         acceptor(ioc),
-        retryTimer(ioc) {
+        retryTimer(ioc),
+        trimTimer(ioc) {
     beast::error_code ec;
     const net::ip::address address = net::ip::make_address(settings.Address, ec);
     if (ec) throw ConfigError("setting [server] address: not an IP address");
@@ -389,6 +481,7 @@ class HttpServer::Impl {
 
   void Start() {
     Accept();
+    CheckTrim();
     for (unsigned i = 0; i < threadCount; ++i) threads.emplace_back([this] { ioc.run(); });
   }
 
@@ -422,12 +515,57 @@ class HttpServer::Impl {
       return;
     }
     beast::error_code peerEc;
-    // Without it the first answer of a TLS 1.3 connection waits behind the session tickets for the
-    // client's delayed acknowledgement, some 40 ms.
-    socket.set_option(tcp::no_delay(true), peerEc);
     const tcp::endpoint peer = socket.remote_endpoint(peerEc);
-    if (!peerEc) std::make_shared<Session>(std::move(socket), tls, shared, peer.address().to_string())->Start();
-    Accept();
+    if (!peerEc) {
+      std::string client = peer.address().to_string();
+      switch (shared.Connections.Admit(client)) {
+        case ConnectionLimits::Verdict::Admitted: {
+          // Without it the first answer of a TLS 1.3 connection waits behind the session tickets for the
+          // client's delayed acknowledgement, some 40 ms.
+          socket.set_option(tcp::no_delay(true), peerEc);
+          std::make_shared<Session>(std::move(socket), shared, std::move(client))->Start();
+          const std::size_t open = shared.Connections.Open();
+          if (open > mostOpen.load(std::memory_order_relaxed)) mostOpen.store(open, std::memory_order_relaxed);
+          break;
+        }
+        case ConnectionLimits::Verdict::TotalFull:
+          Refused(Metrics::ConnectionLimit::Total);
+          break;
+        case ConnectionLimits::Verdict::AddressFull:
+          Refused(Metrics::ConnectionLimit::PerAddress);
+          break;
+      }
+    }
+    Accept();  // a refused socket closes as it goes out of scope, before any TLS
+  }
+
+  // Counted each time; logged at most once a second for each limit, with the number refused since its last
+  // line, so that a flood of connections cannot flood the log as well.
+  void Refused(Metrics::ConnectionLimit limit) {
+    shared.Handlers.GetMetrics().ConnectionRefused(limit);
+    RefusalLine& pending = refusalLines[static_cast<std::size_t>(limit)];
+    ++pending.Count;
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (pending.Logged && now - pending.Last < kRefusalLineEvery) return;
+    const bool total = limit == Metrics::ConnectionLimit::Total;
+    std::string text = "connections refused: " + std::to_string(pending.Count) + " at the limit " +
+                       (total ? "max_connections = " + std::to_string(shared.Settings.MaxConnections)
+                              : "max_connections_per_address = " + std::to_string(shared.Settings.MaxConnectionsPerAddress));
+    if (shared.Log) shared.Log(text);
+    pending = {now, 0, true};
+  }
+
+  void CheckTrim() {
+    trimTimer.expires_after(kTrimCheck);
+    trimTimer.async_wait([this](beast::error_code ec) {
+      if (ec) return;
+      const std::size_t open = shared.Connections.Open();
+      if (mostOpen.load(std::memory_order_relaxed) >= open + kTrimAfterDrop) {
+        malloc_trim(0);
+        mostOpen.store(open, std::memory_order_relaxed);
+      }
+      CheckTrim();
+    });
   }
 
   // Declaration order is destruction order in reverse: the io_context (and the sessions its pending handlers
@@ -441,6 +579,16 @@ class HttpServer::Impl {
   net::io_context ioc;
   tcp::acceptor acceptor;
   net::steady_timer retryTimer;
+  net::steady_timer trimTimer;
+  // The most connections open at once since the last trim.
+  std::atomic<std::size_t> mostOpen{0};
+  struct RefusalLine {
+    SteadyClock::time_point Last;
+    std::size_t Count = 0;
+    bool Logged = false;
+  };
+  // Touched only by the accept handler, which never runs twice at once.
+  std::array<RefusalLine, static_cast<std::size_t>(Metrics::ConnectionLimit::Count)> refusalLines{};
   std::vector<std::thread> threads;
   std::atomic<bool> stopped{false};
   std::uint16_t port = 0;

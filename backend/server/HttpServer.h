@@ -1,6 +1,6 @@
-// The HTTPS transport: accepts TLS connections, reads HTTP/1.1 requests with limits and time-outs, rate-limits
-// per remote IP and hands each complete request to the Api, on its I/O thread or a worker pool. The only file that sees
-// Boost.Beast; knows nothing of the store or the wire records.
+// The HTTPS transport: accepts TLS connections up to the connection limits (in all and per remote IP), reads
+// HTTP/1.1 requests with limits and time-outs, rate-limits per remote IP and hands each complete request to the
+// Api, on its I/O thread or a worker pool. Knows nothing of the store or the wire records.
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@ namespace backend {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kEndpointNames{"login",  "update",  "settings", "leaderboard",
-                                                         "health", "metrics", "other"};
+constexpr std::array<std::string_view, 6> kEndpointNames{"login", "update", "settings", "leaderboard", "health",
+                                                         "other"};
 
 }  // namespace
 
@@ -19,7 +19,6 @@ Metrics::Endpoint Metrics::EndpointOf(std::string_view path) {
   if (path == "/api/Player/GetSetting") return Endpoint::Settings;
   if (path == "/api/Player/GetLeaderBoard") return Endpoint::Leaderboard;
   if (path == "/healthz") return Endpoint::Health;
-  if (path == "/metrics") return Endpoint::Metrics;
   return Endpoint::Other;
 }
 
@@ -45,7 +44,7 @@ std::uint64_t Metrics::Requests(Endpoint endpoint, int status) const {
   return requests[static_cast<std::size_t>(endpoint)][StatusSlot(status)].load(std::memory_order_relaxed);
 }
 
-std::string Metrics::Render(const std::array<std::pair<std::string_view, std::uint64_t>, 4>& refusals) const {
+std::string Metrics::Render(std::span<const std::pair<std::string_view, std::uint64_t>> refusals) const {
   std::string out;
   char line[256];
   auto add = [&](int n) { out.append(line, static_cast<std::size_t>(n > 0 ? n : 0)); };
@@ -98,6 +97,14 @@ std::string Metrics::Render(const std::array<std::pair<std::string_view, std::ui
   out += "# TYPE lanerunner_open_connections gauge\n";
   add(std::snprintf(line, sizeof line, "lanerunner_open_connections %lld\n",
                     static_cast<long long>(openConnections.load(std::memory_order_relaxed))));
+
+  out += "# HELP lanerunner_connections_refused_total Connections closed at accept by a connection limit.\n";
+  out += "# TYPE lanerunner_connections_refused_total counter\n";
+  add(std::snprintf(line, sizeof line,
+                    "lanerunner_connections_refused_total{limit=\"total\"} %llu\n"
+                    "lanerunner_connections_refused_total{limit=\"per_address\"} %llu\n",
+                    static_cast<unsigned long long>(RefusedConnections(ConnectionLimit::Total)),
+                    static_cast<unsigned long long>(RefusedConnections(ConnectionLimit::PerAddress))));
   return out;
 }
 

@@ -1,5 +1,6 @@
 // The server's counters in the Prometheus text format: requests by endpoint and status, latency
-// histograms by endpoint, store errors, refusals by reason and open connections. Lock-free counters, so
+// histograms by endpoint, store errors, refusals by reason, open connections and connections refused by
+// limit. Lock-free counters, so
 // that recording costs a request a few atomic additions. Standard library only.
 #pragma once
 
@@ -8,13 +9,14 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 
 namespace backend {
 
 class Metrics {
  public:
-  enum class Endpoint { Login, Update, Settings, Leaderboard, Health, Metrics, Other, Count };
+  enum class Endpoint { Login, Update, Settings, Leaderboard, Health, Other, Count };
 
   static Endpoint EndpointOf(std::string_view path);
 
@@ -22,12 +24,20 @@ class Metrics {
   void StoreError() { storeErrors.fetch_add(1, std::memory_order_relaxed); }
   void ConnectionOpened() { openConnections.fetch_add(1, std::memory_order_relaxed); }
   void ConnectionClosed() { openConnections.fetch_sub(1, std::memory_order_relaxed); }
+  // A connection closed at accept because a connection limit was reached.
+  enum class ConnectionLimit { Total, PerAddress, Count };
+  void ConnectionRefused(ConnectionLimit limit) {
+    refusedConnections[static_cast<std::size_t>(limit)].fetch_add(1, std::memory_order_relaxed);
+  }
+  std::uint64_t RefusedConnections(ConnectionLimit limit) const {
+    return refusedConnections[static_cast<std::size_t>(limit)].load(std::memory_order_relaxed);
+  }
 
   std::uint64_t Requests(Endpoint endpoint, int status) const;
   std::int64_t OpenConnections() const { return openConnections.load(std::memory_order_relaxed); }
 
   // Everything above, plus one counter per refusal reason given as (name, count) pairs by the caller.
-  std::string Render(const std::array<std::pair<std::string_view, std::uint64_t>, 4>& refusals) const;
+  std::string Render(std::span<const std::pair<std::string_view, std::uint64_t>> refusals) const;
 
  private:
   static constexpr std::array<int, 11> kStatuses{200, 400, 403, 404, 405, 408, 413, 429, 431, 500, 503};
@@ -48,6 +58,7 @@ class Metrics {
   std::array<Histogram, kEndpoints> latency{};
   std::atomic<std::uint64_t> storeErrors{0};
   std::atomic<std::int64_t> openConnections{0};
+  std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(ConnectionLimit::Count)> refusedConnections{};
 };
 
 }  // namespace backend

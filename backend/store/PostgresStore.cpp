@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
+
+#include "backend/store/RecentGains.h"
 
 namespace backend {
 
@@ -32,12 +36,18 @@ const std::vector<Prepared>& Statements() {
        " VALUES ($1, $2, GREATEST(0, $3::integer), extract(epoch FROM now())::bigint)"
        " ON CONFLICT DO NOTHING RETURNING id"},
       {"player_id_exists", "SELECT 1 FROM players WHERE player_id = $1"},
-      // A single UPDATE re-reads the row it waits for, so concurrent ticket deltas all count. The ticket
-      // total is summed in 64 bits and capped at the largest 32-bit value instead of overflowing.
-      {"apply_update",
-       "UPDATE players SET energy = GREATEST(0, $2::integer), balls = GREATEST(balls, 0, $3::integer),"
-       " tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + GREATEST(0, $4::integer)))::integer"
-       " WHERE player_id = $1"},
+      // A batch of updates in one statement, from parallel arrays (identifiers in hex, so that the array
+      // literal needs no escaping): apply_update (below) for each, answering the update's position (from
+      // 1) and the function's code. A player appears at most once per call, so the order of the calls
+      // within it does not matter.
+      {"apply_updates",
+       "SELECT u.n, apply_update(decode(u.player_hex, 'hex'), u.energy, u.balls, u.tickets, u.minute,"
+       " u.first_minute, u.max_energy, u.max_balls, u.max_tickets)"
+       " FROM unnest($1::text[], $2::integer[], $3::integer[], $4::integer[], $5::bigint[], $6::bigint[],"
+       " $7::bigint[], $8::bigint[], $9::bigint[])"
+       " WITH ORDINALITY AS u(player_hex, energy, balls, tickets, minute, first_minute, max_energy, max_balls,"
+       " max_tickets, n)"},
+      {"prune_gains", "DELETE FROM recent_gains WHERE minute < $1"},
       {"leaderboard",
        std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT $1::integer"},
       {"list_players", std::string("SELECT ") + kPlayerColumns +
@@ -67,6 +77,46 @@ constexpr std::array<const char*, backend::kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key text PRIMARY KEY, value text NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at bigint NOT NULL DEFAULT 0;",
+    // A row per player and minute with gains; the index by minute serves the pruning of old minutes.
+    "CREATE TABLE recent_gains ("
+    " player bigint NOT NULL,"
+    " minute bigint NOT NULL,"
+    " energy bigint NOT NULL DEFAULT 0,"
+    " balls bigint NOT NULL DEFAULT 0,"
+    " tickets bigint NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (player, minute));"
+    "CREATE INDEX recent_gains_by_minute ON recent_gains (minute);"
+    // A profile update with its hourly limits. The row lock comes first, and each statement of a function
+    // takes a new snapshot, so the sum sees the gains of every update of this player that held the lock
+    // before, from any server. Answers 0 updated, 1 unknown player, 2, 3, 4 over the hour's energy, balls,
+    // tickets (ApplyUpdate maps them). The ticket total is summed in 64 bits and capped at the largest
+    // 32-bit value instead of overflowing.
+    "CREATE FUNCTION apply_update(p_player bytea, p_energy integer, p_balls integer, p_tickets integer,"
+    " p_minute bigint, p_first_minute bigint, p_max_energy bigint, p_max_balls bigint, p_max_tickets bigint)"
+    " RETURNS integer LANGUAGE plpgsql AS $$"
+    " DECLARE v_id bigint; v_energy integer; v_balls integer;"
+    "  g_energy bigint; g_balls bigint; g_tickets bigint; k_energy bigint; k_balls bigint; k_tickets bigint;"
+    " BEGIN"
+    "  SELECT id, energy, balls INTO v_id, v_energy, v_balls FROM players WHERE player_id = p_player FOR UPDATE;"
+    "  IF NOT FOUND THEN RETURN 1; END IF;"
+    "  g_energy := GREATEST(0, GREATEST(0, p_energy) - GREATEST(0, v_energy));"
+    "  g_balls := GREATEST(0, GREATEST(0, p_balls) - v_balls);"
+    "  g_tickets := GREATEST(0, p_tickets);"
+    "  SELECT COALESCE(SUM(energy), 0), COALESCE(SUM(balls), 0), COALESCE(SUM(tickets), 0)"
+    "   INTO k_energy, k_balls, k_tickets FROM recent_gains WHERE player = v_id AND minute >= p_first_minute;"
+    "  IF p_max_energy > 0 AND g_energy > 0 AND k_energy + g_energy > p_max_energy THEN RETURN 2; END IF;"
+    "  IF p_max_balls > 0 AND g_balls > 0 AND k_balls + g_balls > p_max_balls THEN RETURN 3; END IF;"
+    "  IF p_max_tickets > 0 AND g_tickets > 0 AND k_tickets + g_tickets > p_max_tickets THEN RETURN 4; END IF;"
+    "  UPDATE players SET energy = GREATEST(0, p_energy), balls = GREATEST(balls, 0, p_balls),"
+    "   tickets = LEAST(2147483647, GREATEST(0, tickets::bigint + g_tickets))::integer WHERE id = v_id;"
+    "  IF g_energy > 0 OR g_balls > 0 OR g_tickets > 0 THEN"
+    "   INSERT INTO recent_gains (player, minute, energy, balls, tickets)"
+    "    VALUES (v_id, p_minute, g_energy, g_balls, g_tickets)"
+    "    ON CONFLICT (player, minute) DO UPDATE SET energy = recent_gains.energy + excluded.energy,"
+    "    balls = recent_gains.balls + excluded.balls, tickets = recent_gains.tickets + excluded.tickets;"
+    "  END IF;"
+    "  RETURN 0;"
+    " END $$;",
 };
 
 // Several servers may start at once against one database; CREATE ... IF NOT EXISTS alone can still collide
@@ -166,12 +216,15 @@ PostgresStore::PostgresStore(std::string info, std::size_t size)
     first->Prepare();
     idle.push_back(std::move(first));
     open = 1;
+    // Only the queue's writer thread uses updateConnection, opened at the first batch.
+    updates = std::make_unique<UpdateQueue>(
+        [this](const std::vector<UpdateQueue::Pending*>& batch) { RunBatch(batch); });
   } catch (const std::exception& error) {
     throw StoreError(std::string("postgres: cannot open the store: ") + error.what());
   }
 }
 
-PostgresStore::~PostgresStore() = default;
+PostgresStore::~PostgresStore() { updates.reset(); }
 
 PostgresStore::Lease PostgresStore::Acquire() {
   std::unique_lock<std::mutex> lock(poolMutex);
@@ -270,14 +323,115 @@ RegisterOutcome PostgresStore::Register(std::string_view playerId, std::string_v
 }
 
 UpdateOutcome PostgresStore::ApplyUpdate(const ProfileUpdate& update) {
-  UpdateOutcome outcome = UpdateOutcome::UnknownPlayer;
-  Run(Retry::No, [&](pqxx::connection_base& connection) {
-    pqxx::nontransaction statement(connection);
-    const pqxx::result result = statement.exec_prepared("apply_update", Bytes(update.PlayerId), update.Energy,
-                                                        update.Balls, update.TicketsDelta);
-    outcome = result.affected_rows() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
-  });
+  const UpdateOutcome outcome = updates->Apply(update);
+  // Minutes that no longer count go once a minute per server, for every player at once, so that the table
+  // holds about an hour of gains whether or not a player comes back.
+  const std::int64_t firstCounted = FirstCountedMinute(update.Now);
+  std::int64_t pruned = gainsPrunedBefore.load();
+  if (firstCounted > pruned && gainsPrunedBefore.compare_exchange_strong(pruned, firstCounted)) {
+    try {
+      Run(Retry::No, [&](pqxx::connection_base& connection) {
+        pqxx::nontransaction statement(connection);
+        statement.exec_prepared("prune_gains", firstCounted);
+      });
+    } catch (const StoreError&) {  // the update is stored; the next minute's pruning takes these rows too
+    }
+  }
   return outcome;
+}
+
+UpdateBatchCounts PostgresStore::UpdateBatches() const { return updates->Counts(); }
+
+namespace {
+
+// Statements of a batch: the first call holds every player's first update, the next one the second
+// updates of players that have two, and so on, so that updates of one player are applied in their order.
+std::vector<std::vector<std::size_t>> Rounds(const std::vector<UpdateQueue::Pending*>& batch) {
+  std::vector<std::vector<std::size_t>> rounds;
+  std::map<std::string_view, std::size_t> seen;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const std::size_t round = seen[batch[i]->Update->PlayerId]++;
+    if (round == rounds.size()) rounds.emplace_back();
+    rounds[round].push_back(i);
+  }
+  return rounds;
+}
+
+// The codes apply_update answers, in order.
+constexpr UpdateOutcome kUpdateAnswers[] = {UpdateOutcome::Updated, UpdateOutcome::UnknownPlayer,
+                                            UpdateOutcome::EnergyPerHour, UpdateOutcome::BallsPerHour,
+                                            UpdateOutcome::TicketsPerHour};
+
+void AppendHex(std::string& out, std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+}
+
+}  // namespace
+
+void PostgresStore::RunBatch(const std::vector<UpdateQueue::Pending*>& batch) {
+  // One transaction: the batch shares one commit, and so one flush of the log. If it fails nothing of it
+  // is applied and every caller in it gets the error. A transaction that the server rolled back (a deadlock
+  // with another instance's batch) changed nothing and is run once more.
+  for (int attempt = 0;; ++attempt) {
+    try {
+      if (!updateConnection || !updateConnection->connection.is_open()) {
+        updateConnection.reset();
+        auto fresh = std::make_unique<Connection>(connInfo);
+        fresh->Prepare();
+        updateConnection = std::move(fresh);
+      }
+      pqxx::work transaction(updateConnection->connection);
+      std::vector<UpdateOutcome> outcomes(batch.size(), UpdateOutcome::UnknownPlayer);
+      for (const std::vector<std::size_t>& round : Rounds(batch)) {
+        // Array literals of the nine columns, in the order of apply_updates' parameters.
+        std::array<std::string, 9> columns;
+        columns.fill("{");
+        for (std::size_t k = 0; k < round.size(); ++k) {
+          const ProfileUpdate& update = *batch[round[k]]->Update;
+          const char* comma = k + 1 < round.size() ? "," : "}";
+          columns[0] += '"';
+          AppendHex(columns[0], update.PlayerId);
+          columns[0] += '"';
+          const std::array<std::int64_t, 8> numbers = {
+              update.Energy,        update.Balls,        update.TicketsDelta, GainMinute(update.Now),
+              FirstCountedMinute(update.Now), update.Limits.Energy, update.Limits.Balls, update.Limits.Tickets};
+          for (std::size_t c = 0; c < numbers.size(); ++c) columns[c + 1] += std::to_string(numbers[c]);
+          for (std::string& column : columns) column += comma;
+        }
+        const pqxx::result answers =
+            transaction.exec_prepared("apply_updates", columns[0], columns[1], columns[2], columns[3], columns[4],
+                                      columns[5], columns[6], columns[7], columns[8]);
+        if (answers.size() != round.size()) throw StoreError("postgres: apply_updates answered too few rows");
+        for (const auto& row : answers) {
+          const auto position = row[0].as<std::size_t>();
+          const int answer = row[1].as<int>();
+          if (position < 1 || position > round.size() || answer < 0 ||
+              answer >= static_cast<int>(std::size(kUpdateAnswers)))
+            throw StoreError("postgres: apply_update answered " + std::to_string(answer));
+          outcomes[round[position - 1]] = kUpdateAnswers[answer];
+        }
+      }
+      transaction.commit();
+      for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->Outcome = outcomes[i];
+      return;
+    } catch (const pqxx::transaction_rollback& error) {
+      if (attempt == 0) continue;
+      throw StoreError(std::string("postgres: ") + error.what());
+    } catch (const pqxx::broken_connection& error) {
+      updateConnection.reset();
+      throw StoreError(std::string("postgres: connection failed: ") + error.what());
+    } catch (const StoreError&) {
+      throw;  // an answer this store cannot read; the transaction is rolled back
+    } catch (const std::exception& error) {
+      // Whether the connection is still usable after an unexpected failure is not known: start afresh.
+      updateConnection.reset();
+      throw StoreError(std::string("postgres: ") + error.what());
+    }
+  }
 }
 
 std::vector<PlayerRecord> PostgresStore::Leaderboard(int limit) {

@@ -8,6 +8,9 @@
 #include <array>
 #include <utility>
 
+#include "backend/store/RecentGains.h"
+#include "backend/store/SqliteRecentGains.h"
+
 namespace backend {
 
 namespace {
@@ -17,6 +20,7 @@ enum class Sql : std::size_t {
   InsertPlayer,
   PlayerIdExists,
   ApplyUpdate,
+  UpdateRefusal,
   Leaderboard,
   ListPlayers,
   SetEnergy,
@@ -32,16 +36,25 @@ enum class Sql : std::size_t {
 constexpr const char* kPlayerColumns =
     "id, player_id, nick_name, balls, tickets, energy, total_distance, unlimited_energy";
 
+// What an update (energy ?2, balls ?3, ticket delta ?4) gains on the row it changes.
+const std::string kGains = "MAX(0, MAX(0, ?2) - MAX(0, energy)), MAX(0, MAX(0, ?3) - balls), MAX(0, ?4)";
+
 const std::array<std::string, static_cast<std::size_t>(Sql::Count)> kStatements = {
     std::string("SELECT ") + kPlayerColumns + " FROM players WHERE player_id = ?1",
     // Both unique constraints decide here, inside one statement; a clash inserts nothing.
     "INSERT INTO players (player_id, nick_name, energy, registered_at)"
     " VALUES (?1, ?2, MAX(0, ?3), CAST(strftime('%s', 'now') AS INTEGER)) ON CONFLICT DO NOTHING",
     "SELECT 1 FROM players WHERE player_id = ?1",
-    // One statement, so concurrent updates of a player cannot lose a ticket delta. The ticket total is
-    // capped at the largest 32-bit value instead of wrapping.
+    // One statement, so concurrent updates of a player cannot lose a ticket delta, and the hour's gains are
+    // checked and extended in the same step. SET and WHERE see the row as it was: the gains (?5 the minute,
+    // ?6 the first minute that counts, ?7 to ?9 the limits) are measured against the stored values. The
+    // ticket total is capped at the largest 32-bit value instead of wrapping.
     "UPDATE players SET energy = MAX(0, ?2), balls = MAX(balls, MAX(0, ?3)),"
-    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))) WHERE player_id = ?1",
+    " tickets = MIN(2147483647, MAX(0, tickets + MAX(0, ?4))),"
+    " recent_gains = recent_gains_add(recent_gains, ?6, ?5, " + kGains + ")"
+    " WHERE player_id = ?1 AND recent_gains_refusal(recent_gains, ?6, " + kGains + ", ?7, ?8, ?9) = 0",
+    // Why the update above changed nothing: no row, or the limit it exceeds.
+    "SELECT recent_gains_refusal(recent_gains, ?6, " + kGains + ", ?7, ?8, ?9) FROM players WHERE player_id = ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY balls DESC, id ASC LIMIT ?1",
     std::string("SELECT ") + kPlayerColumns + " FROM players ORDER BY id ASC LIMIT ?2 OFFSET ?1",
     "UPDATE players SET energy = MAX(0, ?2) WHERE player_id = ?1",
@@ -68,21 +81,40 @@ constexpr std::array<const char*, kStoreSchemaVersion> kMigrations = {
     "CREATE INDEX IF NOT EXISTS players_by_balls ON players (balls DESC, id ASC);"
     "CREATE TABLE IF NOT EXISTS tuning (key TEXT PRIMARY KEY, value TEXT NOT NULL);",
     "ALTER TABLE players ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;",
+    // The player's gains per minute over the last hour (see SqliteRecentGains.h); null: none.
+    "ALTER TABLE players ADD COLUMN recent_gains BLOB;",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
-// WAL growth (in pages of 4 KiB, 16 MiB) after which a checkpoint is asked for, and the WAL size (256 MiB)
+// WAL growth (in pages of 4 KiB, 16 MiB) after which a checkpoint is asked for, and the WAL size (512 MiB)
 // at which the checkpointer makes our writers wait so that the WAL can start again from its beginning. That
-// wait includes fsyncs, so it is kept rare: under steady writes it comes every few tens of thousands of
-// updates. The WAL file keeps the largest size it reached until the store closes: cutting it back would cost
+// wait includes fsyncs, so it is kept rare: an update writes about 1.6 pages, so at 40,000 updates/s it
+// comes every two seconds. The WAL file keeps the largest size it reached until the store closes: cutting it back would cost
 // the writer that restarts it a slow truncate, and rewriting allocated blocks is cheaper than extending.
 constexpr int kCheckpointPages = 4000;
-constexpr int kForceCheckpointPages = 65536;
-// Reads map the file instead of copying pages into each connection's cache; the OS page cache is shared.
-constexpr const char* kMmapPragma = "PRAGMA mmap_size=1073741824";
-// The checkpointer waits this long for readers in other processes before it gives up a restart (and tries
-// again at the next step), since our writers are held back meanwhile.
-constexpr int kRestartBusyTimeoutMs = 200;
+constexpr int kForceCheckpointPages = 131072;
+// No memory map of the file: a connection that starts reading after another connection's commit unmaps
+// all of it and maps it again, and every unmap stops all threads of the process to flush their TLBs. Under
+// steady updates that happened at every lookup and held the whole server to about 11,000 updates/s.
+constexpr const char* kMmapPragma = "PRAGMA mmap_size=0";
+// The update writer's own page cache (KiB). It is the only connection that writes profiles, so the pages
+// it keeps stay valid across its commits; every other connection drops its cache after someone's commit.
+constexpr const char* kWriterCachePragma = "PRAGMA cache_size=-65536";
+// Before holding the writers for a restart, the checkpointer copies without holding them until one round
+// finds at most this many new frames (or it has tried that many times: under heavy writes it may not).
+constexpr int kTailPages = 512;
+constexpr int kTailRounds = 4;
+
+// A checkpoint syncs the database file only when it copied the WAL up to its end, which under steady
+// writes happens only in the one that holds the writers: that sync then had to write back everything the
+// checkpoints before it had copied, some 70 ms with the writers held. Syncing after each of them instead
+// leaves that one only its own pages. A failure is left to the next checkpoint's own sync.
+void SyncDatabaseFile(sqlite3* db) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
+      file->pMethods != nullptr)
+    file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+}
 
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
   throw StoreError("sqlite: " + what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -112,6 +144,7 @@ class SqliteStore::Connection {
       // In WAL mode NORMAL still survives a crash of the process; only a power loss may drop the last commits.
       Exec("PRAGMA synchronous=NORMAL", nullptr);
       Exec(kMmapPragma, nullptr);
+      if (!RegisterRecentGainsFunctions(db)) Fail(db, "register the recent gains functions");
       // Replaces SQLite's automatic checkpoint, which would run inside the committing writer.
       if (commitHook != nullptr) sqlite3_wal_hook(db, &SqliteStore::OnCommit, commitHook);
     } catch (...) {
@@ -298,25 +331,28 @@ void Migrate(SqliteStore::Connection& connection) {
 
 SqliteStore::SqliteStore(std::string databasePath)
     : path(std::move(databasePath)), checkpointAtPages(kCheckpointPages) {
+  // SQLite counts every allocation of every connection under one process-wide mutex unless told not to,
+  // which the lookups of many threads beside the writer queued on. Only possible before SQLite starts:
+  // if something in the process started it already, the counting stays.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   auto first = std::make_unique<Connection>(path, this);
   {
     std::lock_guard<std::mutex> write(writeMutex);
     Migrate(*first);
   }
   auto forCheckpoints = std::make_unique<Connection>(path, nullptr);
-  sqlite3_busy_timeout(forCheckpoints->Handle(), kRestartBusyTimeoutMs);
+  updateConnection = std::make_unique<Connection>(path, this);
+  updateConnection->Exec(kWriterCachePragma, nullptr);
   idle.push_back(std::move(first));
   checkpointer = std::thread(&SqliteStore::Checkpoints, this, std::move(forCheckpoints));
-  updateWriter = std::thread(&SqliteStore::WriteUpdates, this);
+  // Only the queue's writer thread uses the update connection.
+  updates = std::make_unique<UpdateQueue>(
+      [this](const std::vector<UpdateQueue::Pending*>& batch) { RunBatch(*updateConnection, batch); });
 }
 
 SqliteStore::~SqliteStore() {
-  {
-    std::lock_guard<std::mutex> lock(batchMutex);
-    writerStopping = true;
-  }
-  updatesWaiting.notify_one();
-  updateWriter.join();
+  updates.reset();
   {
     std::lock_guard<std::mutex> lock(checkpointMutex);
     stopping = true;
@@ -351,14 +387,26 @@ void SqliteStore::Checkpoints(std::unique_ptr<Connection> connection) {
     // Failures are not fatal here: the WAL only grows until the next attempt succeeds.
     sqlite3* db = connection->Handle();
     int walPages = 0;
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages, nullptr);
+    int copied = 0;
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages, &copied);
+    SyncDatabaseFile(db);
     checkpointAtPages.store(walPages + kCheckpointPages);
     if (walPages >= kForceCheckpointPages) {
       // Under steady writes the WAL never starts again from its beginning by itself: that needs a moment
-      // with everything copied and no write in flight. So now and then our writers are held back while the
-      // last frames are copied (one pair of fsyncs); the next writer then restarts the WAL.
+      // with every frame copied back, at the start of a write. So now and then our writers are held back
+      // while the last frames are copied, and the next write restarts the WAL. That copy ends in two
+      // fsyncs, which the writers wait for; the frames written meanwhile are copied first without holding
+      // them, so that the held copy is short.
+      for (int round = 0; round < kTailRounds; ++round) {
+        const int before = copied;
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages, &copied);
+        SyncDatabaseFile(db);
+        if (copied - before <= kTailPages) break;
+      }
+      // Passive, not RESTART: that one waits for readers in the busy handler's sleeps of milliseconds
+      // while holding the writers; a reader still on an old snapshot now only puts the restart off.
       std::lock_guard<std::mutex> write(writeMutex);
-      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
     lock.lock();
   }
@@ -406,70 +454,51 @@ RegisterOutcome SqliteStore::Register(std::string_view playerId, std::string_vie
   return exists.Step() ? RegisterOutcome::PlayerExists : RegisterOutcome::NickNameTaken;
 }
 
-struct SqliteStore::PendingUpdate {
-  const ProfileUpdate* Update;
-  UpdateOutcome Outcome = UpdateOutcome::UnknownPlayer;
-  std::exception_ptr Error;
-  bool Done = false;            // guarded by batchMutex
-  std::condition_variable Ready;  // the caller's own, so a finished batch wakes only its callers
-};
+UpdateOutcome SqliteStore::ApplyUpdate(const ProfileUpdate& update) { return updates->Apply(update); }
 
-UpdateOutcome SqliteStore::ApplyUpdate(const ProfileUpdate& update) {
-  PendingUpdate mine{&update};
-  std::unique_lock<std::mutex> lock(batchMutex);
-  pendingUpdates.push_back(&mine);
-  // Under load the writer is busy and collects this update after its current batch without a wake-up.
-  if (writerIdle) updatesWaiting.notify_one();
-  mine.Ready.wait(lock, [&] { return mine.Done; });
-  if (mine.Error) std::rethrow_exception(mine.Error);
-  return mine.Outcome;
-}
+UpdateBatchCounts SqliteStore::UpdateBatches() const { return updates->Counts(); }
 
-void SqliteStore::WriteUpdates() {
-  std::vector<PendingUpdate*> batch;
-  std::unique_lock<std::mutex> lock(batchMutex);
-  for (;;) {
-    writerIdle = true;
-    updatesWaiting.wait(lock, [this] { return writerStopping || !pendingUpdates.empty(); });
-    writerIdle = false;
-    if (pendingUpdates.empty()) return;  // stopping, and nobody waits
-    batch.clear();
-    batch.swap(pendingUpdates);
-    lock.unlock();
-    RunBatch(batch);
-    lock.lock();
-    // Under the lock: a caller that sees Done returns and its PendingUpdate, this condition included, is gone.
-    for (PendingUpdate* pending : batch) {
-      pending->Done = true;
-      pending->Ready.notify_one();
-    }
+namespace {
+
+UpdateOutcome ApplyOne(SqliteStore::Connection& connection, const ProfileUpdate& update) {
+  auto bind = [&](Query& query) {
+    query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
+    query.Int(5, GainMinute(update.Now)).Int(6, FirstCountedMinute(update.Now));
+    query.Int(7, update.Limits.Energy).Int(8, update.Limits.Balls).Int(9, update.Limits.Tickets);
+  };
+  {
+    Query query(connection, Sql::ApplyUpdate);
+    bind(query);
+    query.Run();
+    if (query.Changes() == 1) return UpdateOutcome::Updated;
+  }
+  Query why(connection, Sql::UpdateRefusal);
+  bind(why);
+  if (!why.Step()) return UpdateOutcome::UnknownPlayer;
+  switch (why.Int64(0)) {
+    case 2: return UpdateOutcome::EnergyPerHour;
+    case 3: return UpdateOutcome::BallsPerHour;
+    case 4: return UpdateOutcome::TicketsPerHour;
+    default: throw StoreError("sqlite: an update changed no row and broke no limit");
   }
 }
 
-void SqliteStore::RunBatch(const std::vector<PendingUpdate*>& batch) {
+}  // namespace
+
+void SqliteStore::RunBatch(Connection& connection, const std::vector<UpdateQueue::Pending*>& batch) {
   // One transaction for the whole batch: if any part fails, none of it is applied and every caller in it
   // gets the error, so a ticket delta is never half counted.
-  try {
-    Lease connection = Acquire();
+  {
     std::lock_guard<std::mutex> write(writeMutex);
     const bool grouped = batch.size() > 1;
-    if (grouped) Query(*connection, Sql::Begin).Run();
+    if (grouped) Query(connection, Sql::Begin).Run();
     try {
-      for (PendingUpdate* pending : batch) {
-        const ProfileUpdate& update = *pending->Update;
-        Query query(*connection, Sql::ApplyUpdate);
-        query.Blob(1, update.PlayerId).Int(2, update.Energy).Int(3, update.Balls).Int(4, update.TicketsDelta);
-        query.Run();
-        pending->Outcome = query.Changes() == 1 ? UpdateOutcome::Updated : UpdateOutcome::UnknownPlayer;
-      }
-      if (grouped) Query(*connection, Sql::Commit).Run();
+      for (UpdateQueue::Pending* pending : batch) pending->Outcome = ApplyOne(connection, *pending->Update);
+      if (grouped) Query(connection, Sql::Commit).Run();
     } catch (...) {
-      if (grouped) sqlite3_exec((*connection).Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      if (grouped) sqlite3_exec(connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
-  } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    for (PendingUpdate* pending : batch) pending->Error = error;
   }
 }
 

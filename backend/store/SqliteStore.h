@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "backend/store/Store.h"
+#include "backend/store/UpdateQueue.h"
 
 struct sqlite3;
 
@@ -28,6 +30,7 @@ class SqliteStore final : public Store {
   std::optional<PlayerRecord> FindPlayer(std::string_view playerId) override;
   RegisterOutcome Register(std::string_view playerId, std::string_view nickName, std::int32_t energy) override;
   UpdateOutcome ApplyUpdate(const ProfileUpdate& update) override;
+  UpdateBatchCounts UpdateBatches() const override;
   std::vector<PlayerRecord> Leaderboard(int limit) override;
   std::vector<PlayerRecord> ListPlayers(int offset, int limit) override;
   bool SetEnergy(std::string_view playerId, std::int32_t energy) override;
@@ -42,9 +45,7 @@ class SqliteStore final : public Store {
   class Lease;
   Lease Acquire();
   void Release(std::unique_ptr<Connection> connection);
-  struct PendingUpdate;
-  void WriteUpdates();
-  void RunBatch(const std::vector<PendingUpdate*>& batch);
+  void RunBatch(Connection& connection, const std::vector<UpdateQueue::Pending*>& batch);
   static int OnCommit(void* store, ::sqlite3* db, const char* name, int walPages);
   void Checkpoints(std::unique_ptr<Connection> connection);
 
@@ -55,15 +56,6 @@ class SqliteStore final : public Store {
   // (which sleeps and retries) keeps write latency flat under load; the busy timeout still covers writers
   // in other processes such as the admin command.
   std::mutex writeMutex;
-  // Group commit of profile updates: concurrent updates queue here, and a writer thread of the store's own
-  // commits everything queued in one transaction, so the per-commit cost (locks, WAL header) is shared while
-  // each caller still gets its own outcome. A thread of its own rather than one of the callers, so that
-  // under load the next batch starts as soon as the last one is committed instead of after a wake-up.
-  std::mutex batchMutex;
-  std::condition_variable updatesWaiting;
-  std::vector<PendingUpdate*> pendingUpdates;
-  bool writerIdle = false;
-  bool writerStopping = false;
   // Checkpoints (copying the WAL back into the database file, with its fsyncs) run on a thread of their own
   // instead of inside whichever commit crosses the threshold, so no update waits for one.
   std::mutex checkpointMutex;
@@ -75,7 +67,11 @@ class SqliteStore final : public Store {
   std::atomic<int> checkpointAtPages;
   int lastCommitWalPages = 0;  // guarded by writeMutex: every commit of ours holds it
   std::thread checkpointer;
-  std::thread updateWriter;  // last: started when everything it uses exists
+  // Profile updates are committed in batches by the queue's writer thread, on a connection of their own:
+  // the only one that writes profiles, so its page cache stays valid across its commits. Last, so that it
+  // stops first.
+  std::unique_ptr<Connection> updateConnection;
+  std::unique_ptr<UpdateQueue> updates;
 };
 
 }  // namespace backend

@@ -28,14 +28,33 @@ struct PlayerRecord {
 
 enum class RegisterOutcome { Registered, NickNameTaken, PlayerExists };
 
+// What a player may gain over any hour through profile updates; 0 leaves that gain unbounded.
+struct HourlyLimits {
+  std::int64_t Energy = 0;
+  std::int64_t Balls = 0;
+  std::int64_t Tickets = 0;
+};
+
 struct ProfileUpdate {
   std::string PlayerId;
   std::int32_t Energy = 0;
   std::int32_t Balls = 0;
   std::int32_t TicketsDelta = 0;
+  // Seconds since 1970 at which the gains count: the caller's wall clock, the same on every server
+  // sharing a database.
+  std::int64_t Now = 0;
+  HourlyLimits Limits;
 };
 
-enum class UpdateOutcome { Updated, UnknownPlayer };
+// Refused outcomes store nothing. The per-hour refusals compare the gains of this update (measured against
+// the stored row as it is written) plus those kept for the last hour with the update's limits.
+enum class UpdateOutcome { Updated, UnknownPlayer, EnergyPerHour, BallsPerHour, TicketsPerHour };
+
+// How a store has grouped profile updates into commits since it was opened.
+struct UpdateBatchCounts {
+  std::uint64_t Commits = 0;
+  std::uint64_t Updates = 0;
+};
 
 // Thrown when the database cannot be opened or a statement fails; the message never carries a password.
 class StoreError : public std::runtime_error {
@@ -51,8 +70,12 @@ class Store {
   virtual RegisterOutcome Register(std::string_view playerId, std::string_view nickName, std::int32_t energy) = 0;
   // Atomic per player: Energy = max(0, Energy); Balls = max(stored, max(0, Balls)) so a ball total never moves
   // backwards when overlapping updates arrive out of order; Tickets = max(0, stored + max(0, TicketsDelta)).
+  // The gains are added to the player's recent gains in the same step, after the hourly limits are checked
+  // against them, so servers sharing the database and restarts all see one window per player.
   // Never touches NickName or UnlimitedEnergy.
   virtual UpdateOutcome ApplyUpdate(const ProfileUpdate& update) = 0;
+  // Zero for a store that commits each update alone and does not count them.
+  virtual UpdateBatchCounts UpdateBatches() const { return {}; }
   // Best first by Balls, ties by Id ascending; at most `limit` rows.
   virtual std::vector<PlayerRecord> Leaderboard(int limit) = 0;
   // Admin.
@@ -72,7 +95,9 @@ class Store {
 // is refused: this build would not know what it may write there.
 //   1: players and tuning
 //   2: players.registered_at, seconds since 1970 of the registration (0 for players from before)
-inline constexpr int kStoreSchemaVersion = 2;
+//   3: the energy, balls and tickets each player gained per minute over the last hour (SQLite: the column
+//      players.recent_gains; PostgreSQL: the table recent_gains and the function apply_update)
+inline constexpr int kStoreSchemaVersion = 3;
 
 // Both are safe to call from many threads at once (the server runs handlers on a thread pool).
 // Errors opening or talking to the database throw backend::StoreError (std::runtime_error) with a clear message;

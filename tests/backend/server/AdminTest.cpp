@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,7 +134,51 @@ TEST_F(AdminTest, ListAndShowEscapeWhatTheyPrint) {
   }
   // A backslash of the id itself is doubled, so an escape in the output is never ambiguous.
   store->Register("back\\slash", "Slash", 5);
-  EXPECT_THAT(Admin({"show", "back\\slash"}).Out, HasSubstr("PlayerId: back\\\\slash\n"));
+  EXPECT_THAT(Admin({"show", "back\\\\slash"}).Out, HasSubstr("PlayerId: back\\\\slash\n"));
+}
+
+// An operator copies an id from a listing into the next command: whatever the id holds, what list shows
+// finds that player again, and shows nothing that a terminal would draw as nothing.
+TEST_F(AdminTest, IdsShownByListCanBePastedBack) {
+  const std::vector<std::string> ids = {
+      "evil\x1b[2J\ttab\nline",       // controls
+      "bad-bytes\xff\xc0",            // ill-formed UTF-8
+      "back\\slash",                  // a backslash
+      "lit\\u{41}\\x41",             // text that looks like an escape
+      "zero\xe2\x80\x8bwidth",         // a zero-width space
+      "no\xc2\xa0" "break",              // a no-break space
+      "private\xee\x80\x80use",        // a private-use character
+      "tag\xf3\xa0\x81\xa1",           // a tag character
+      "filler\xe3\x85\xa4",            // a Hangul filler
+      "bidi\xe2\x80\xaeoverride",      // a bidi override
+  };
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    ASSERT_EQ(store->Register(ids[i], "Paste " + std::to_string(i), 5), RegisterOutcome::Registered);
+  const Run list = Admin({"list", "--limit", "1000"});
+  ASSERT_EQ(list.Exit, kAdminOk) << list.Err;
+  std::istringstream rows(list.Out);
+  std::map<std::string, std::string> shownByNick;
+  for (std::string row; std::getline(rows, row);) {
+    std::vector<std::string> columns;
+    std::istringstream fields(row);
+    for (std::string field; std::getline(fields, field, '\t');) columns.push_back(field);
+    ASSERT_EQ(columns.size(), 7u) << row;
+    shownByNick[columns[2]] = columns[1];
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string shown = shownByNick.at("Paste " + std::to_string(i));
+    for (const char* hidden : {"\xe2\x80\x8b", "\xc2\xa0", "\xee\x80\x80", "\xf3\xa0\x81\xa1", "\xe3\x85\xa4"})
+      EXPECT_EQ(shown.find(hidden), std::string::npos) << shown;
+    const Run show = Admin({"show", shown});
+    EXPECT_EQ(show.Exit, kAdminOk) << shown << ": " << show.Err;
+    EXPECT_THAT(show.Out, HasSubstr("NickName: Paste " + std::to_string(i) + "\n"));
+    EXPECT_EQ(Admin({"set-energy", shown, "7"}).Exit, kAdminOk);
+    EXPECT_EQ(store->FindPlayer(ids[i])->Energy, 7);
+  }
+  // A backslash that starts no escape is a mistake of the command line, not an unknown player.
+  for (const char* bad : {"trailing\\", "bad\\q", "short\\x4", "open\\u{41", "surrogate\\u{d800}"})
+    EXPECT_EQ(Admin({"show", bad}).Exit, kAdminUsage) << bad;
 }
 
 TEST_F(AdminTest, BadConfigurationExitsWithTwoAndNamesTheSetting) {

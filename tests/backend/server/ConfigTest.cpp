@@ -48,9 +48,15 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
   EXPECT_EQ(c.Server.WebRoot, "") << "no files are served unless configured";
   EXPECT_FALSE(c.Server.WebCrossOriginIsolation);
   EXPECT_EQ(c.Server.WebIndex, "index.html");
+  EXPECT_EQ(c.Metrics.Address, "127.0.0.1");
+  EXPECT_FALSE(c.Metrics.Port) << "no metrics listener unless a port is set";
+  EXPECT_EQ(c.Server.MaxConnections, 10000u);
+  EXPECT_EQ(c.Server.MaxConnectionsPerAddress, 256u);
   EXPECT_EQ(c.Trust.EnergyPerHour, 60);
   EXPECT_EQ(c.Trust.BallsPerUpdate, 110000);
   EXPECT_EQ(c.Trust.TicketsPerUpdate, 200);
+  EXPECT_EQ(c.Trust.BallsPerHour, 200000);
+  EXPECT_EQ(c.Trust.TicketsPerHour, 300);
   EXPECT_EQ(c.Payload.Key, kSecretKey);
   ASSERT_EQ(c.Tuning.size(), 20u);
   const std::map<std::string, std::string> some = {{"DeltaSwipeDistance", "25"}, {"TrackOffset", "2.75"},
@@ -60,7 +66,7 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
 }
 
 TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
-  const std::string toml = MinimalToml() + "[tuning]\nTurnSpeed = 12\nJumpSpeed = 9.5\n[trust]\nballs_per_update = 500\n";
+  const std::string toml = MinimalToml() + "[tuning]\nTurnSpeed = 12\nJumpSpeed = 9.5\n[trust]\nballs_per_update = 500\nballs_per_hour = 900\n";
   const ServerConfig c = ParseServerConfig(toml,
                                            Env({{"LR_SERVER_PORT", "9000"},
                                                 {"LR_SERVER_THREADS", "3"},
@@ -74,6 +80,8 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
                                                 {"LR_GAME_LEADERBOARD_CACHE_MS", "0"},
                                                 {"LR_TRUST_ENERGY_PER_HOUR", "12"},
                                                 {"LR_SERVER_WEB_CROSS_ORIGIN_ISOLATION", "true"},
+                                                {"LR_METRICS_PORT", "9100"},
+                                                {"LR_SERVER_MAX_CONNECTIONS_PER_ADDRESS", "0"},
                                                 {"LR_GAME_STARTING_ENERGY", ""}}),  // empty counts as unset
                                            "server.toml");
   EXPECT_EQ(c.Server.Port, 9000);
@@ -92,6 +100,9 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
   EXPECT_EQ(c.Trust.EnergyPerHour, 12);
   EXPECT_EQ(c.Trust.BallsPerUpdate, 500);
   EXPECT_TRUE(c.Server.WebCrossOriginIsolation);
+  EXPECT_EQ(c.Trust.BallsPerHour, 900);
+  EXPECT_EQ(c.Metrics.Port, 9100);
+  EXPECT_EQ(c.Server.MaxConnectionsPerAddress, 0u) << "0 turns the limit off";
 }
 
 TEST(ServerConfigTest, RelativePathsInTheFileCountFromItsFolder) {
@@ -133,6 +144,9 @@ TEST(ServerConfigTest, BadSettingsAreNamedWithoutTheirValues) {
       {"port not a number", base, {{"LR_SERVER_PORT", "84x3"}}, "[server] port from LR_SERVER_PORT"},
       {"port as text in the file", replace("[server]\n", "[server]\nport = \"8443\"\n"), {}, "[server] port in"},
       {"threads negative", replace("[server]\n", "[server]\nthreads = -1\n"), {}, "[server] threads"},
+      {"metrics address not an address", base + "[metrics]\naddress = \"localhost\"\n", {}, "[metrics] address in"},
+      {"metrics port out of range", base, {{"LR_METRICS_PORT", "-1"}}, "[metrics] port from LR_METRICS_PORT"},
+      {"connection limit negative", replace("[server]\n", "[server]\nmax_connections = -5\n"), {}, "[server] max_connections in"},
       {"body limit tiny", replace("[server]\n", "[server]\nbody_limit = 10\n"), {}, "[server] body_limit"},
       {"burst below one", replace("[server]\n", "[server]\nrate_burst = 0\n"), {}, "[server] rate_burst"},
       {"address a host name", replace("[server]\n", "[server]\naddress = \"localhost\"\n"), {}, "[server] address"},
@@ -144,6 +158,7 @@ TEST(ServerConfigTest, BadSettingsAreNamedWithoutTheirValues) {
       {"leaderboard size huge", base + "[game]\nleaderboard_size = 100000\n", {}, "[game] leaderboard_size"},
       {"no energy an hour", base + "[trust]\nenergy_per_hour = 0\n", {}, "[trust] energy_per_hour"},
       {"tickets bound negative", base + "[trust]\ntickets_per_update = -5\n", {}, "[trust] tickets_per_update"},
+      {"no tickets an hour", base + "[trust]\ntickets_per_hour = 0\n", {}, "[trust] tickets_per_hour"},
       {"leaderboard cache negative", base + "[game]\nleaderboard_cache_ms = -1\n", {}, "[game] leaderboard_cache_ms"},
       {"access log level unknown", replace("[server]\n", "[server]\naccess_log = \"none\"\n"), {}, "[server] access_log"},
       {"isolation not a boolean", replace("[server]\n", "[server]\nweb_cross_origin_isolation = \"yes\"\n"), {},

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "GameData/ENC_DEC.h"
 #include "GameData/Json.h"
 #include "backend/server/HttpsClient.h"
+#include "backend/server/RawTlsConnection.h"
 #include "backend/server/ServerFlows.h"
 #include "backend/server/TestServer.h"
 
@@ -299,6 +301,8 @@ class ServerTrustTest : public ServerApiTest {
     options.EnergyPerHour = 2;
     options.BallsPerUpdate = 100;
     options.TicketsPerUpdate = 5;
+    options.BallsPerHour = 250;
+    options.TicketsPerHour = 8;
     return options;
   }
 };
@@ -324,6 +328,10 @@ TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
       {"the next run's balls", 1, 200, 0, 200, std::nullopt},
       {"tickets beyond one run", 1, 200, 6, 403, Refusal::Tickets},
       {"tickets of one run", 1, 200, 5, 200, std::nullopt},
+      {"a run's balls beyond the hour's", 1, 300, 0, 403, Refusal::BallsPerHour},
+      {"the hour's balls", 1, 250, 0, 200, std::nullopt},
+      {"a run's tickets beyond the hour's", 1, 250, 4, 403, Refusal::TicketsPerHour},
+      {"the hour's tickets", 1, 250, 3, 200, std::nullopt},
   };
   std::array<std::uint64_t, static_cast<std::size_t>(Refusal::Count)> expected{};
   PlayerRecord before = *server.GetStore().FindPlayer("p");
@@ -341,8 +349,8 @@ TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
     }
     before = after;
   }
-  EXPECT_EQ(before.Balls, 200);
-  EXPECT_EQ(before.Tickets, 5);
+  EXPECT_EQ(before.Balls, 250);
+  EXPECT_EQ(before.Tickets, 8);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto reason = static_cast<Refusal>(i);
     EXPECT_EQ(server.GetApi().Refusals(reason), expected[i]) << RefusalName(reason);
@@ -352,6 +360,27 @@ TEST_F(ServerTrustTest, UpdatesNoHonestClientSendsAreRefused) {
     });
     EXPECT_EQ(static_cast<std::uint64_t>(logged), expected[i]) << RefusalName(reason);
   }
+}
+
+// The hour's energy allowance is kept in the store: a restarted server over the same file sees it.
+TEST(ServerEnergyWindowTest, TheHourOfEnergyHoldsAcrossRestarts) {
+  TempDir dir;
+  const std::string file = (dir.Path() / "players.sqlite").string();
+  std::atomic<std::int64_t> now{1'800'000'000};
+  auto start = [&] {
+    TestServerOptions options;
+    options.CustomStore = OpenSqliteStore(file);
+    options.StartingEnergy = 0;
+    options.EnergyPerHour = kFlowEnergyPerHour;
+    options.Now = [&] { return now.load(); };
+    return std::make_unique<TestServer>(std::move(options));
+  };
+  std::unique_ptr<TestServer> server = start();
+  ExpectEnergyAllowanceOverASlidingHour(*server, [&]() -> TestServer& {
+    server.reset();
+    server = start();
+    return *server;
+  }, now);
 }
 
 // The value of the sample `name` (with its labels) in a Prometheus text answer, none when it is missing.
@@ -373,7 +402,7 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
   HttpsClient other(server.CaFile());  // a second connection, still open while the metrics are read
   EXPECT_EQ(other.Get(server.Url("/healthz")).Status, 200);
 
-  const HttpAnswer answer = client.Get(server.Url("/metrics"));
+  const HttpAnswer answer = client.Get(server.MetricsUrl());
   ASSERT_EQ(answer.Status, 200);
   EXPECT_THAT(answer.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
   const std::string& text = answer.Body;
@@ -396,6 +425,9 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
       {R"(lanerunner_refusals_total{reason="balls"})", 0},
       {R"(lanerunner_store_errors_total)", 0},
       {R"(lanerunner_open_connections)", 2},
+      // The one stored update, in a commit of its own: nothing else was waiting.
+      {R"(lanerunner_store_update_batches_total)", 1},
+      {R"(lanerunner_store_batched_updates_total)", 1},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.Name);
@@ -411,6 +443,28 @@ TEST_F(ServerTrustTest, MetricsCountRequestsLatencyRefusalsAndConnections) {
     last = *bucket;
   }
   EXPECT_GT(Sample(text, R"(lanerunner_request_duration_seconds_sum{endpoint="update"})").value_or(0), 0);
+}
+
+// The counters go to the operator's scraper on a listener of their own; the game's port, which faces the
+// internet, does not know the path.
+TEST_F(ServerApiTest, MetricsAreServedOnTheirOwnListenerOnly) {
+  ASSERT_EQ(client.Get(server.Url("/healthz")).Status, 200);
+  const HttpAnswer onGamePort = client.Get(server.Url("/metrics"));
+  EXPECT_EQ(onGamePort.Status, 404);
+  EXPECT_THAT(onGamePort.Body, ::testing::Not(HasSubstr("lanerunner_")));
+
+  HttpsClient scraper(server.CaFile());
+  const HttpAnswer scraped = scraper.Get(server.MetricsUrl());
+  EXPECT_EQ(scraped.Status, 200);
+  EXPECT_THAT(scraped.Header("content-type"), ::testing::StartsWith("text/plain; version=0.0.4"));
+  EXPECT_EQ(Sample(scraped.Body, R"(lanerunner_requests_total{endpoint="health",status="200"})"), 1);
+  EXPECT_EQ(Sample(scraped.Body, R"(lanerunner_requests_total{endpoint="other",status="404"})"), 1);
+
+  const std::string base = server.MetricsUrl().substr(0, server.MetricsUrl().size() - std::string("/metrics").size());
+  EXPECT_EQ(scraper.Get(base + "/healthz").Status, 404) << "the metrics listener serves nothing else";
+  const HttpAnswer posted = scraper.Post(server.MetricsUrl(), "{}");
+  EXPECT_EQ(posted.Status, 405);
+  EXPECT_EQ(posted.Header("allow"), "GET");
 }
 
 // Counts the leaderboard reads that reach the real store.
@@ -571,6 +625,58 @@ TEST_F(ServerApiTest, BadRequestsAreRefusedAndStoreNothing) {
   EXPECT_EQ(still.PlayerData->Balls, 12);
   EXPECT_EQ(still.PlayerData->Tickets, 2);
   EXPECT_EQ(still.PlayerData->Energy, 4);
+}
+
+// A prober who alters cipher texts must not learn from the answer (or the log) how far each one got: the
+// padding, the record's JSON, its shape or a member's type. Every unreadable envelope of either call gets
+// the same bytes back and leaves the same log line.
+TEST_F(ServerApiTest, UnreadableEnvelopesAllGetOneAnswer) {
+  // As above: three blocks of a 40-byte text whose 24th byte is no padding.
+  const std::string badPadding = GameData::ENC_DEC::Encode("0123456789abcdefghijklmz0123456789abcdef").substr(0, 32);
+  auto envelopeOf = [](const std::string& dataform) { return R"({"dataform":")" + dataform + R"("})"; };
+  const std::vector<std::pair<std::string, std::string>> bodies = {
+      {"envelope not JSON", "dataform=abc"},
+      {"envelope null", "null"},
+      {"dataform not a string", R"({"dataform":12})"},
+      {"dataform not Base64", envelopeOf("@@@@not-base64@@@@")},
+      {"dataform of a partial block", envelopeOf("QUJDRA==")},
+      {"bad padding", envelopeOf(badPadding)},
+      {"good padding, record not JSON", TestServer::Envelope("PlayerId=x")},
+      {"good padding, record cut short", TestServer::Envelope(R"({"PlayerId":"kno)")},
+      {"record null", TestServer::Envelope("null")},
+      {"record of the wrong shape", TestServer::Envelope(R"(["x","y"])")},
+      {"PlayerId of the wrong type", TestServer::Envelope(R"({"PlayerId":7,"NickName":"x"})")},
+      {"NickName of the wrong type", TestServer::Envelope(R"({"PlayerId":"known","NickName":5})")},
+      {"record not UTF-8", TestServer::Envelope("{\"PlayerId\":\"n1\",\"NickName\":\"\xff\xfe\"}")},
+  };
+  auto timeless = [](std::vector<std::string> lines) {
+    for (std::string& line : lines) line = std::regex_replace(line, std::regex(" [0-9.]+ms$"), "");
+    return lines;
+  };
+  for (const std::string path : {"/api/Game/Login", "/api/Game/Update"}) {
+    std::optional<std::string> firstAnswer;
+    std::vector<std::string> firstLines;
+    for (const auto& [what, body] : bodies) {
+      SCOPED_TRACE(path + ": " + what);
+      const std::size_t linesBefore = server.LogLines().size();
+      RawTlsConnection connection(server.Port(), server.CaFile());
+      ASSERT_TRUE(connection.Connected());
+      connection.Write("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n" +
+                       "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+      const std::string answer = connection.ReadUntilClosed();
+      ASSERT_THAT(answer, ::testing::StartsWith("HTTP/1.1 400"));
+      const std::vector<std::string> all = server.LogLines();
+      const std::vector<std::string> lines = timeless({all.begin() + static_cast<std::ptrdiff_t>(linesBefore), all.end()});
+      if (!firstAnswer) {
+        firstAnswer = answer;
+        firstLines = lines;
+        ASSERT_EQ(lines.size(), 1u);
+        continue;
+      }
+      EXPECT_EQ(answer, *firstAnswer);
+      EXPECT_EQ(lines, firstLines);
+    }
+  }
 }
 
 TEST_F(ServerApiTest, WrongMethodNamesTheAllowedOne) {

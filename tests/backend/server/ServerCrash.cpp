@@ -56,7 +56,8 @@ void ExpectAnsweredUpdatesSurviveKills(const CrashRunOptions& options) {
   WriteFile(config, "[server]\naddress = \"127.0.0.1\"\nport = 0\nthreads = 4\nrate_per_second = 0\n"
                     "access_log = \"errors\"\ncert_file = \"" + pki.CertFile.string() + "\"\nkey_file = \"" +
                         pki.KeyFile.string() + "\"\n[payload]\nkey = \"" + key + "\"\niv = \"" + iv + "\"\n" +
-                        options.StoreToml);
+                        // Every update is to be stored: the hour's tickets of these busy players would run out.
+                        "[trust]\ntickets_per_hour = 1000000000000\n" + options.StoreToml);
   {
     std::unique_ptr<Store> store = options.OpenStore();
     for (int p = 0; p < kPlayers; ++p)

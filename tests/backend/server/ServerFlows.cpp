@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,44 @@ void ExpectGameFlow(TestServer& server) {
   const HttpAnswer settings = client.Post(server.Url("/api/Player/GetSetting"), R"({"PlayerId":null,"NickName":null})");
   ASSERT_EQ(settings.Status, 200);
   EXPECT_FLOAT_EQ(GameData::ReadSettingData(settings.Body).Record->TrackOffset, 2.75f);
+}
+
+void ExpectEnergyAllowanceOverASlidingHour(TestServer& first, const std::function<TestServer&()>& next,
+                                           std::atomic<std::int64_t>& now) {
+  const std::int64_t start = now.load() / 60 * 60;
+  struct Step {
+    const char* What;
+    std::int64_t At;  // seconds after the start
+    int Energy;
+    long Status;
+    bool NextServer;  // this step and those after it go to next()
+  };
+  const Step steps[] = {
+      {"the first unit", 0, 1, 200, false},
+      {"the second a minute later", 60, 2, 200, false},
+      {"the third", 70, 3, 200, true},
+      {"a fourth within the hour", 80, 4, 403, false},
+      {"still within the hour", 3599, 4, 403, true},
+      {"the first unit has left the hour", 61 * 60, 4, 200, false},
+      {"the second has not", 61 * 60 + 30, 5, 403, true},
+      {"now it has", 62 * 60, 5, 200, false},
+  };
+  TestServer* server = &first;
+  auto client = std::make_unique<HttpsClient>(server->CaFile());
+  now = start;
+  EXPECT_EQ(Login(*client, *server, "hourly", "Hourly").ConnectionState, GameData::ConnectionState::Successful);
+  ASSERT_EQ(server->GetStore().FindPlayer("hourly")->Energy, 0) << "the flow needs a player without energy";
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    if (step.NextServer) {
+      client.reset();
+      server = &next();
+      client = std::make_unique<HttpsClient>(server->CaFile());
+    }
+    now = start + step.At;
+    EXPECT_EQ(Update(*client, *server, "hourly", step.Energy, 0, 0), step.Status);
+  }
+  EXPECT_EQ(server->GetStore().FindPlayer("hourly")->Energy, 5);
 }
 
 }  // namespace backend::test

@@ -2,6 +2,10 @@
 // from several connections at once. Run against SQLite and, where the test cluster is up, PostgreSQL.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
 #include "backend/server/TestServer.h"
 
 namespace backend::test {
@@ -14,5 +18,13 @@ void ExpectOverlappingUpdatesAllCount(TestServer& server);
 
 // The login outcomes, an update and the leaderboard in one pass.
 void ExpectGameFlow(TestServer& server);
+
+// A player registered with no energy against servers allowing 3 units an hour, whose clock reads `now`:
+// the fourth unit within the hour is refused and taken again once the first has left the hour. At some
+// steps the flow moves on to the server `next()` returns (the same store restarted, or another server on
+// the same database), which must see the same hour.
+inline constexpr int kFlowEnergyPerHour = 3;
+void ExpectEnergyAllowanceOverASlidingHour(TestServer& first, const std::function<TestServer&()>& next,
+                                           std::atomic<std::int64_t>& now);
 
 }  // namespace backend::test

@@ -97,6 +97,25 @@ TEST(ServerPostgresCrashTest, AnsweredUpdatesSurviveKillsOnPostgres) {
   pqxx::nontransaction(admin).exec("DROP SCHEMA " + schema + " CASCADE");
 }
 
+// Two servers on one database, as behind a balancer, share each player's hour of energy: a unit gained
+// through one counts on the other.
+TEST_F(ServerPostgresTest, TwoServersShareTheHourOfEnergy) {
+  server.reset();
+  const std::string connInfo = base + " options='-csearch_path=" + schema + "'";
+  std::atomic<std::int64_t> now{1'800'000'000};
+  auto start = [&] {
+    TestServerOptions options;
+    options.CustomStore = OpenPostgresStore(connInfo);
+    options.StartingEnergy = 0;
+    options.EnergyPerHour = kFlowEnergyPerHour;
+    options.Now = [&] { return now.load(); };
+    return std::make_unique<TestServer>(std::move(options));
+  };
+  std::unique_ptr<TestServer> servers[] = {start(), start()};
+  int current = 0;
+  ExpectEnergyAllowanceOverASlidingHour(*servers[0], [&]() -> TestServer& { return *servers[++current % 2]; }, now);
+}
+
 // Three server processes on one database, as behind a balancer: updates for the same players arrive through
 // different servers, overlapping and out of order, and the store ends as a model of the answered updates
 // says; a change made through one server shows on another's leaderboard within the configured cache age.

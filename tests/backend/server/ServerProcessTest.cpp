@@ -1,5 +1,5 @@
 // The lanerunner-server executable as an operator starts it: exit codes for bad configurations, the
-// "listening on" line for port 0, and a clean stop on SIGTERM.
+// "listening on" and "metrics on" lines for port 0, and a clean stop on SIGTERM.
 #include <signal.h>
 
 #include <gmock/gmock.h>
@@ -71,8 +71,8 @@ TEST_F(ServerProcessTest, WithoutConfigOptionItIsAUsageError) {
   EXPECT_THAT(r.Err, HasSubstr("--config"));
 }
 
-TEST_F(ServerProcessTest, ReportsItsPortServesAndStopsOnSigterm) {
-  WriteFile(dir.Path() / "server.toml", Config());
+TEST_F(ServerProcessTest, ReportsItsPortsServesAndStopsOnSigterm) {
+  WriteFile(dir.Path() / "server.toml", Config() + "[metrics]\nport = 0\n");
   ChildProcess server({LR_SERVER_EXE, "--config", (dir.Path() / "server.toml").string()});
   ASSERT_TRUE(server.Started()) << server.Err();
 
@@ -84,6 +84,16 @@ TEST_F(ServerProcessTest, ReportsItsPortServesAndStopsOnSigterm) {
     HttpsClient client(pki.CaFile.string());
     const HttpAnswer health = client.Get("https://127.0.0.1:" + match[1].str() + "/healthz");
     EXPECT_EQ(health.Status, 200) << health.Error;
+    EXPECT_EQ(client.Get("https://127.0.0.1:" + match[1].str() + "/metrics").Status, 404);
+  }
+  const std::string metricsLine = server.ReadLine();
+  const bool metrics = std::regex_match(metricsLine, match, std::regex(R"(metrics on 127\.0\.0\.1:([0-9]+))"));
+  EXPECT_TRUE(metrics) << metricsLine << server.Err();
+  if (metrics) {
+    HttpsClient scraper(pki.CaFile.string());
+    const HttpAnswer scraped = scraper.Get("http://127.0.0.1:" + match[1].str() + "/metrics");
+    EXPECT_EQ(scraped.Status, 200) << scraped.Error;
+    EXPECT_THAT(scraped.Body, HasSubstr("lanerunner_requests_total{endpoint=\"health\",status=\"200\"} 1"));
   }
 
   server.Signal(SIGTERM);

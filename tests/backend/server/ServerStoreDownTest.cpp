@@ -43,6 +43,8 @@ TEST(ServerStoreDownTest, AnswersUnavailableWhileTheDatabaseIsDownAndRecovers) {
   TestServerOptions options;
   options.CustomStore = OpenPostgresStore(connInfo);
   options.CustomStore->Register("down-1", "Down " + RandomSecret(), 5);  // the cluster outlives test runs
+  // Every update adds a ticket, far more than an hour allows, and this test is about the database alone.
+  options.TicketsPerHour = 1'000'000'000'000;
   TestServer server(std::move(options));
   const std::string update = server.Url("/api/Game/Update");
   GameData::PlayerData data;

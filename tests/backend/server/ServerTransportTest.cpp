@@ -26,6 +26,7 @@
 
 #include "GameData/Json.h"
 #include "backend/server/HttpsClient.h"
+#include "backend/server/RawTlsConnection.h"
 #include "backend/server/TestServer.h"
 
 namespace backend::test {
@@ -36,72 +37,6 @@ using ::testing::StartsWith;
 using Clock = std::chrono::steady_clock;
 
 const std::string kFetchBody = R"({"PlayerId":null,"NickName":null})";
-
-// A TLS connection on which the test writes raw bytes at its own pace, with the server's certificate checked.
-class RawTlsConnection {
- public:
-  RawTlsConnection(std::uint16_t port, const std::string& caFile) {
-    signal(SIGPIPE, SIG_IGN);  // the server may close while the test is still writing
-    ctx = SSL_CTX_new(TLS_client_method());
-    SSL_CTX_load_verify_locations(ctx, caFile.c_str(), nullptr);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    timeval wait{5, 0};  // no read in these tests should take this long
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ssl = SSL_new(ctx);
-    SSL_set1_host(ssl, "127.0.0.1");
-    SSL_set_fd(ssl, fd);
-    connected = connected && SSL_connect(ssl) == 1;
-  }
-  ~RawTlsConnection() {
-    SSL_free(ssl);
-    close(fd);
-    SSL_CTX_free(ctx);
-  }
-
-  bool Connected() const { return connected; }
-  void Write(const std::string& bytes) { SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())); }
-
-  // Waits up to `wait` for the server to send an answer (or close); true if it has. TLS records that carry
-  // no answer, such as session tickets, are taken in and do not count.
-  bool ServerSpoke(std::chrono::milliseconds wait) {
-    const Clock::time_point until = Clock::now() + wait;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-      pollfd readable{fd, POLLIN, 0};
-      if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
-      char byte;
-      const int flags = fcntl(fd, F_GETFL);
-      fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-      const int n = SSL_peek(ssl, &byte, 1);
-      const int error = n > 0 ? SSL_ERROR_NONE : SSL_get_error(ssl, n);
-      fcntl(fd, F_SETFL, flags);
-      if (error != SSL_ERROR_WANT_READ) return true;
-    }
-  }
-
-  // Everything the server sends until it closes the connection.
-  std::string ReadUntilClosed() {
-    std::string out;
-    char buffer[4096];
-    for (;;) {
-      const int n = SSL_read(ssl, buffer, sizeof buffer);
-      if (n <= 0) return out;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-
- private:
-  SSL_CTX* ctx = nullptr;
-  SSL* ssl = nullptr;
-  int fd = -1;
-  bool connected = false;
-};
 
 // Long enough that a loaded machine gets the handshake and the first bytes through well within it; the
 // trickle below spaces its pieces far more closely than that.
@@ -163,6 +98,19 @@ TEST(ServerReadDeadlineTest, IdleConnectionClosesWithoutAnswer) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << "closed by the deadline, not the test's own time-out";
 }
 
+// A connection that never sends a byte has no TLS stream yet, but the same deadline.
+TEST(ServerReadDeadlineTest, SilentConnectionIsClosedByTheDeadline) {
+  TestServer server(ShortReadTimeout());
+  const Clock::time_point start = Clock::now();
+  const int fd = ConnectTcp(server.Port());
+  ASSERT_GE(fd, 0);
+  char byte;
+  EXPECT_EQ(read(fd, &byte, 1), 0) << "closed, with nothing sent";
+  close(fd);
+  EXPECT_GE(Clock::now() - start, kShortReadTimeout);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(4)) << "closed by the deadline, not the test's own time-out";
+}
+
 TEST(ServerReadDeadlineTest, ACompleteRequestWithinTheDeadlineIsServed) {
   TestServer server(ShortReadTimeout());
   RawTlsConnection connection(server.Port(), server.CaFile());
@@ -212,6 +160,27 @@ TEST(ServerSocketTest, AcceptedConnectionsSendWithoutDelay) {
   }
 }
 
+// Clients that open a connection for each request, several at once: every handshake goes through, however
+// the readiness of their first bytes is reported.
+TEST(ServerSocketTest, FreshConnectionsAreAllServed) {
+  TestServer server;
+  std::atomic<int> served{0};
+  std::vector<std::thread> clients;
+  constexpr int kClients = 8;
+  constexpr int kEach = 50;
+  for (int t = 0; t < kClients; ++t) {
+    clients.emplace_back([&] {
+      for (int i = 0; i < kEach; ++i) {
+        RawTlsConnection connection(server.Port(), server.CaFile());
+        connection.Write("GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        if (connection.ReadUntilClosed().rfind("HTTP/1.1 200", 0) == 0) ++served;
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(served.load(), kClients * kEach);
+}
+
 // A request whose length the server and a balancer in front of it could read differently is refused and
 // its connection closed, so that no second request can be hidden in its body.
 TEST(ServerFramingTest, AmbiguousRequestsGet400AndClose) {
@@ -257,6 +226,69 @@ TEST(ServerFramingTest, AmbiguousRequestsGet400AndClose) {
   }
 }
 
+// A folded header line is joined to the one before it here but may be a header of its own to a proxy, and
+// a Host value that lists hosts is what a proxy makes of two Host lines: both are refused with a close.
+TEST(ServerFramingTest, FoldedLinesAndHostsThatAreNotOneHostGet400AndClose) {
+  TestServer server;
+  const std::string smuggled = "GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n";
+  const std::string chunkedFetch = "22\r\n" + kFetchBody + "\r\n0\r\n\r\n";
+  auto get = [](const std::string& headers) { return "GET /healthz HTTP/1.1\r\n" + headers + "\r\n"; };
+  auto close = [&](const std::string& headers) { return get(headers + "Connection: close\r\n"); };
+  const std::string bodyOfFolds = "{\r\n \"PlayerId\":null,\r\n\t\"NickName\":null}";
+  struct Case {
+    std::string What;
+    std::string Request;
+    std::vector<std::string> Answers;  // the status lines, in order
+  };
+  const std::vector<Case> cases = {
+      {"Transfer-Encoding folded onto its own line",
+       "POST /api/Player/GetSetting HTTP/1.1\r\nHost: a\r\nTransfer-Encoding:\r\n chunked\r\n\r\n" + chunkedFetch +
+           smuggled, {"HTTP/1.1 400"}},
+      {"a value folded with a space", get("Host: a\r\nX-Note: one\r\n two\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"a value folded with a tab", get("Host: a\r\nX-Note: one\r\n\ttwo\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"the first header line indented", get(" Host: a\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"a folded request behind a good one", get("Host: a\r\n") + get("Host: a\r\nX-Note: one\r\n two\r\n") + smuggled,
+       {"HTTP/1.1 200", "HTTP/1.1 400"}},
+      {"spaces and tabs inside a value", close("Host: a\r\nX-Note: one two\t three\r\n"), {"HTTP/1.1 200"}},
+      {"a body with lines that look folded",
+       "POST /api/Player/GetSetting HTTP/1.1\r\nHost: a\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(bodyOfFolds.size()) + "\r\n\r\n" + bodyOfFolds, {"HTTP/1.1 200"}},
+      {"Host lists two hosts", get("Host: localhost, evil\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host lists two hosts without a space", get("Host: localhost,evil\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host empty", get("Host:\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host with a space inside", get("Host: local host\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host with a port beyond 65535", get("Host: localhost:65536\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host with a path", get("Host: localhost/evil\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"Host an IPv6 address without brackets", get("Host: ::1\r\n") + smuggled, {"HTTP/1.1 400"}},
+      {"HTTP/1.0 with a Host list", "GET /healthz HTTP/1.0\r\nHost: a, b\r\n\r\n", {"HTTP/1.1 400"}},
+      {"HTTP/1.0 with two Host lines", "GET /healthz HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n", {"HTTP/1.1 400"}},
+      {"Host a name and port", close("Host: game.example.org:8443\r\n"), {"HTTP/1.1 200"}},
+      {"Host an IPv4 address", close("Host: 127.0.0.1\r\n"), {"HTTP/1.1 200"}},
+      {"Host an IPv6 address and port", close("Host: [::1]:8443\r\n"), {"HTTP/1.1 200"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RawTlsConnection connection(server.Port(), server.CaFile());
+    ASSERT_TRUE(connection.Connected());
+    connection.Write(c.Request);
+    const std::string answer = connection.ReadUntilClosed();
+    std::size_t at = 0;
+    for (const std::string& status : c.Answers) {
+      at = answer.find(status, at);
+      if (at == std::string::npos) break;
+      ++at;
+    }
+    if (at == std::string::npos) {
+      ADD_FAILURE() << "expected " << ::testing::PrintToString(c.Answers) << ", got: " << answer;
+      continue;
+    }
+    EXPECT_EQ(answer.find("HTTP/1.", at), std::string::npos) << "more answers than expected: " << answer;
+    if (c.Answers.back().find(" 400") != std::string::npos) {
+      EXPECT_THAT(answer.substr(at), HasSubstr("Connection: close"));
+    }
+  }
+}
+
 TEST(ServerAccessLogTest, RefusalsBeforeTheBodyKeepMethodAndPath) {
   TestServer server;
   RawTlsConnection connection(server.Port(), server.CaFile());
@@ -270,7 +302,7 @@ TEST(ServerAccessLogTest, RefusalsBeforeTheBodyKeepMethodAndPath) {
 
 // The gauge of open connections from /metrics.
 long OpenConnections(HttpsClient& client, TestServer& server) {
-  const std::string text = client.Get(server.Url("/metrics")).Body;
+  const std::string text = client.Get(server.MetricsUrl()).Body;
   const std::string name = "\nlanerunner_open_connections ";
   const std::size_t at = text.find(name);
   return at == std::string::npos ? -1 : std::stol(text.substr(at + name.size()));
@@ -372,6 +404,70 @@ TEST(ServerHostileClientsTest, OthersAreServedAndNothingIsKept) {
   }
 }
 
+long Sample(HttpsClient& client, TestServer& server, const std::string& name) {
+  const std::string text = client.Get(server.MetricsUrl()).Body;
+  const std::size_t at = text.find("\n" + name + " ");
+  return at == std::string::npos ? -1 : std::stol(text.substr(at + name.size() + 2));
+}
+
+// Connections past a limit are closed at accept, counted and logged; others are served meanwhile, and a
+// closed connection makes room again.
+TEST(ServerConnectionLimitTest, ConnectionsPastALimitAreRefusedAtAccept) {
+  struct Case {
+    std::string What;
+    std::size_t MaxTotal;
+    std::size_t MaxPerAddress;
+    std::vector<std::string> Held;  // silent connections from these addresses
+    std::string Refused;            // a connection from here is closed
+    std::string Served;             // and one from here is served meanwhile (empty: none can be)
+    std::string Limit;
+  };
+  const std::vector<Case> cases = {
+      {"from one address", 0, 3, {"127.0.0.1", "127.0.0.1", "127.0.0.1"}, "127.0.0.1", "127.0.0.2",
+       "max_connections_per_address = 3"},
+      {"in all", 3, 0, {"127.0.0.1", "127.0.0.2", "127.0.0.3"}, "127.0.0.4", "", "max_connections = 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestServerOptions options;
+    options.MaxConnections = c.MaxTotal;
+    options.MaxConnectionsPerAddress = c.MaxPerAddress;
+    TestServer server(std::move(options));
+    HttpsClient scraper(server.CaFile());
+    std::vector<int> held;
+    for (const std::string& address : c.Held) held.push_back(ConnectTcp(server.Port(), address));
+    for (int fd : held) ASSERT_GE(fd, 0);
+    long open = -1;
+    for (int i = 0; i < 100 && (open = OpenConnections(scraper, server)) < static_cast<long>(held.size()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(open, static_cast<long>(held.size()));
+
+    EXPECT_FALSE(RawTlsConnection(server.Port(), server.CaFile(), c.Refused).Connected());
+    if (!c.Served.empty()) {
+      HttpsClient other(server.CaFile(), c.Served);
+      EXPECT_EQ(other.Get(server.Url("/healthz")).Status, 200);
+    }
+    const std::string label = c.MaxTotal > 0 ? "total" : "per_address";
+    EXPECT_EQ(Sample(scraper, server, "lanerunner_connections_refused_total{limit=\"" + label + "\"}"), 1);
+    const std::vector<std::string> lines = server.LogLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.find("connections refused: 1 at the limit " + c.Limit) == 0; }),
+              1)
+        << ::testing::PrintToString(lines);
+
+    // Once one of them closes, the refused address gets in.
+    close(held.back());
+    held.pop_back();
+    bool admitted = false;
+    for (int i = 0; i < 100 && !admitted; ++i) {
+      admitted = RawTlsConnection(server.Port(), server.CaFile(), c.Refused).Connected();
+      if (!admitted) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(admitted);
+    for (int fd : held) close(fd);
+  }
+}
+
 TEST(ServerRateLimitTest, EachClientAddressHasItsOwnBucket) {
   TestServerOptions options;
   options.RatePerSecond = 0.01;  // practically no refill during the test
@@ -428,7 +524,7 @@ TEST(ServerStoreFailureTest, StoreFailuresAnswer503AndLogOnlyTheFirstLine) {
     EXPECT_EQ(answer.Status, 503);
     EXPECT_THAT(answer.Body, ::testing::Not(HasSubstr("database"))) << "the cause stays in the log";
   }
-  EXPECT_THAT(client.Get(server.Url("/metrics")).Body, HasSubstr("\nlanerunner_store_errors_total 4\n"));
+  EXPECT_THAT(client.Get(server.MetricsUrl()).Body, HasSubstr("\nlanerunner_store_errors_total 4\n"));
   bool logged = false;
   for (const std::string& line : server.LogLines()) {
     EXPECT_THAT(line, ::testing::Not(HasSubstr("PrivateNick")));

@@ -24,6 +24,9 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   apiOptions.EnergyPerHour = options.EnergyPerHour;
   apiOptions.BallsPerUpdate = options.BallsPerUpdate;
   apiOptions.TicketsPerUpdate = options.TicketsPerUpdate;
+  apiOptions.BallsPerHour = options.BallsPerHour;
+  apiOptions.TicketsPerHour = options.TicketsPerHour;
+  if (options.Now) apiOptions.Now = options.Now;
   for (const FloatTuningKey& k : kFloatTuningKeys) apiOptions.TuningDefaults[std::string(k.Name)] = FormatTuningFloat(k.Default);
   apiOptions.TuningDefaults[std::string(kServerUrlKey)] = "";
   for (const auto& [name, value] : options.Tuning) apiOptions.TuningDefaults[name] = value;
@@ -49,11 +52,22 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.WebRoot = options.WebRoot;
   settings.WebIndex = options.WebIndex;
   settings.WebCrossOriginIsolation = options.WebCrossOriginIsolation;
+  settings.MaxConnections = options.MaxConnections;
+  settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
   server = std::make_unique<HttpServer>(settings, *api, sink);
   server->Start();
+  metrics = std::make_unique<MetricsListener>("127.0.0.1", 0, [this] { return api->MetricsText(); });
+  metrics->Start();
 }
 
-TestServer::~TestServer() { server->Stop(); }
+TestServer::~TestServer() {
+  metrics->Stop();
+  server->Stop();
+}
+
+std::string TestServer::MetricsUrl() const {
+  return "http://127.0.0.1:" + std::to_string(metrics->Port()) + "/metrics";
+}
 
 std::string TestServer::Url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(server->Port()) + path;

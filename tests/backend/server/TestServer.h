@@ -1,8 +1,10 @@
 // The real HTTPS server for tests: throwaway certificates, a temporary SQLite store (or a store the test
-// supplies), a random payload secret and port 0, with its log lines kept for inspection.
+// supplies), a random payload secret and port 0, with its log lines kept for inspection, and the metrics
+// listener on a port of its own.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +13,7 @@
 #include "backend/config/ServerConfig.h"
 #include "backend/server/Api.h"
 #include "backend/server/HttpServer.h"
+#include "backend/server/MetricsListener.h"
 #include "backend/server/TestSupport.h"
 #include "backend/store/Store.h"
 
@@ -21,6 +24,8 @@ struct TestServerOptions {
   double RateBurst = 1;
   std::size_t BodyLimit = 4096;
   std::chrono::milliseconds ReadTimeout{10000};
+  std::size_t MaxConnections = 10000;
+  std::size_t MaxConnectionsPerAddress = 256;
   int LeaderboardSize = 100;
   std::chrono::milliseconds LeaderboardMaxAge{1000};
   int NickNameMax = 32;
@@ -28,6 +33,9 @@ struct TestServerOptions {
   int EnergyPerHour = 60;
   std::int32_t BallsPerUpdate = 110000;
   std::int32_t TicketsPerUpdate = 200;
+  std::int64_t BallsPerHour = 200000;
+  std::int64_t TicketsPerHour = 300;
+  std::function<std::int64_t()> Now;          // the wall clock unless set
   std::map<std::string, std::string> Tuning;  // replaces the defaults of these keys in the seed
   std::string WebRoot;                        // the web build's directory; empty: none served
   std::string WebIndex = "index.html";
@@ -41,6 +49,8 @@ class TestServer {
   ~TestServer();
 
   std::string Url(const std::string& path) const;
+  // GET /metrics on the metrics listener (plain HTTP on loopback).
+  std::string MetricsUrl() const;
   std::uint16_t Port() const { return server->Port(); }
   const std::string& CaFile() const { return caFile; }
   Store& GetStore() { return *store; }
@@ -60,6 +70,7 @@ class TestServer {
   std::unique_ptr<Store> store;
   std::unique_ptr<Api> api;
   std::unique_ptr<HttpServer> server;
+  std::unique_ptr<MetricsListener> metrics;
   std::mutex logMutex;
   std::vector<std::string> log;
 };

@@ -175,6 +175,9 @@ TEST(PostgresStore, OlderSchemasAreMigratedAtOpenAndNewerOnesRefused) {
       {"made before versions were kept", kFirstSchema},
       {"at version 1", std::string(kFirstSchema) +
                            "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO schema_version VALUES (1);"},
+      {"at version 2", std::string(kFirstSchema) +
+                           "ALTER TABLE players ADD COLUMN registered_at bigint NOT NULL DEFAULT 0;"
+                           "CREATE TABLE schema_version (version integer NOT NULL); INSERT INTO schema_version VALUES (2);"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

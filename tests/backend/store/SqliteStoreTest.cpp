@@ -76,6 +76,9 @@ TEST(SqliteStore, OlderSchemasAreMigratedAtOpenAndNewerOnesRefused) {
   const std::vector<Case> cases = {
       {"made before versions were kept", kFirstSchema},
       {"at version 1", std::string(kFirstSchema) + "PRAGMA user_version = 1;"},
+      {"at version 2", std::string(kFirstSchema) +
+                           "ALTER TABLE players ADD COLUMN registered_at INTEGER NOT NULL DEFAULT 0;"
+                           "PRAGMA user_version = 2;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -339,6 +339,105 @@ TEST_P(StoreTest, ConcurrentUpdatesLoseNoTicketsAndKeepTheBestBalls) {
   EXPECT_EQ(cold.Balls, 140);
 }
 
+// Minute starts, so that each gain below falls in the minute the test means.
+constexpr std::int64_t kHour0 = 1'800'000'000 / 60 * 60;
+
+ProfileUpdate At(std::int64_t now, std::int32_t energy, std::int32_t balls, std::int32_t tickets,
+                 backend::HourlyLimits limits) {
+  ProfileUpdate update{"p", energy, balls, tickets};
+  update.Now = now;
+  update.Limits = limits;
+  return update;
+}
+
+TEST_P(StoreTest, HourlyLimitsCountEveryGainOfTheLastHourAndSurviveReopening) {
+  const backend::HourlyLimits limits{3, 100, 10};
+  ASSERT_EQ(store->Register("p", "P", 5), RegisterOutcome::Registered);
+  ASSERT_EQ(store->Register("other", "Other", 5), RegisterOutcome::Registered);
+  struct Step {
+    const char* What;
+    std::int64_t Now;
+    std::int32_t Energy, Balls, Tickets;
+    UpdateOutcome Outcome;
+    bool Reopen = false;  // a new store object over the same database first
+  };
+  const Step steps[] = {
+      {"a unit", kHour0, 6, 60, 4, UpdateOutcome::Updated},
+      {"a unit a minute later", kHour0 + 60, 7, 60, 0, UpdateOutcome::Updated},
+      {"the third unit two minutes later", kHour0 + 120, 8, 100, 6, UpdateOutcome::Updated},
+      {"a fourth unit in the hour", kHour0 + 130, 9, 100, 0, UpdateOutcome::EnergyPerHour},
+      {"spent and earned again still counts as gained", kHour0 + 140, 2, 100, 0, UpdateOutcome::Updated},
+      {"the unit after spending", kHour0 + 150, 3, 100, 0, UpdateOutcome::EnergyPerHour},
+      {"one ball beyond the hour's", kHour0 + 160, 2, 101, 0, UpdateOutcome::BallsPerHour},
+      {"one ticket beyond the hour's", kHour0 + 170, 2, 100, 1, UpdateOutcome::TicketsPerHour},
+      {"an update that gains nothing passes", kHour0 + 180, 1, 50, 0, UpdateOutcome::Updated},
+      {"after a restart, still within the hour", kHour0 + 3599, 2, 100, 0, UpdateOutcome::EnergyPerHour, true},
+      {"the first minute has left the window", kHour0 + 61 * 60, 2, 160, 4, UpdateOutcome::Updated},
+      {"the second has not", kHour0 + 61 * 60 + 59, 3, 160, 0, UpdateOutcome::EnergyPerHour},
+      {"nor the third minute's balls", kHour0 + 62 * 60, 2, 161, 0, UpdateOutcome::BallsPerHour, true},
+      {"the third minute has left it", kHour0 + 63 * 60, 3, 200, 6, UpdateOutcome::Updated},
+      {"a server whose clock is behind adds to an earlier minute", kHour0 + 62 * 60, 4, 200, 0,
+       UpdateOutcome::Updated},
+      {"that minute counts in order", kHour0 + 122 * 60, 5, 200, 0, UpdateOutcome::Updated},
+      {"with the later one", kHour0 + 122 * 60 + 1, 6, 200, 0, UpdateOutcome::EnergyPerHour},
+      {"and leaves before it", kHour0 + 123 * 60, 6, 200, 0, UpdateOutcome::Updated},
+  };
+  std::int32_t energy = 5, balls = 0, tickets = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    if (step.Reopen) {
+      store.reset();
+      store = factory->Open();
+    }
+    ASSERT_EQ(store->ApplyUpdate(At(step.Now, step.Energy, step.Balls, step.Tickets, limits)), step.Outcome);
+    if (step.Outcome == UpdateOutcome::Updated) {
+      energy = step.Energy;
+      balls = std::max(balls, step.Balls);
+      tickets += step.Tickets;
+    }
+    const PlayerRecord player = *store->FindPlayer("p");
+    EXPECT_EQ(player.Energy, energy) << "a refused update stores nothing";
+    EXPECT_EQ(player.Balls, balls);
+    EXPECT_EQ(player.Tickets, tickets);
+  }
+  // Each player has an hour of their own.
+  ProfileUpdate other = At(kHour0 + 63 * 60, 8, 100, 10, limits);
+  other.PlayerId = "other";
+  EXPECT_EQ(store->ApplyUpdate(other), UpdateOutcome::Updated);
+  other.PlayerId = "nobody";
+  EXPECT_EQ(store->ApplyUpdate(other), UpdateOutcome::UnknownPlayer);
+}
+
+TEST_P(StoreTest, RacingUpdatesThroughTwoStoresGetNoMoreThanTheHoursTickets) {
+  // Two store objects over one database stand for two servers; every update adds one ticket.
+  constexpr int kLimit = 50;
+  constexpr int kThreads = 8;
+  constexpr int kUpdatesEach = 20;
+  std::unique_ptr<backend::Store> second = factory->Open();
+  ASSERT_EQ(store->Register("p", "P", 5), RegisterOutcome::Registered);
+  std::latch start(kThreads);
+  std::atomic<int> updated{0};
+  std::atomic<int> unexpected{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      backend::Store& mine = t % 2 == 0 ? *store : *second;
+      start.arrive_and_wait();
+      for (int i = 0; i < kUpdatesEach; ++i) {
+        switch (mine.ApplyUpdate(At(kHour0 + i, 5, 0, 1, {0, 0, kLimit}))) {
+          case UpdateOutcome::Updated: ++updated; break;
+          case UpdateOutcome::TicketsPerHour: break;
+          default: ++unexpected; break;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(unexpected.load(), 0);
+  EXPECT_EQ(updated.load(), kLimit);
+  EXPECT_EQ(store->FindPlayer("p")->Tickets, kLimit);
+}
+
 TEST_P(StoreTest, ReopeningKeepsEverything) {
   ASSERT_EQ(store->Register("p1", "لاعب", 5), RegisterOutcome::Registered);
   ASSERT_EQ(store->Register("p2", "Two", 4), RegisterOutcome::Registered);
