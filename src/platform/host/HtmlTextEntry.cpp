@@ -1,8 +1,9 @@
-// The page's text input element over the focused field.
+// The page's text input element over the field the player can type into.
 #include "platform/host/HtmlTextEntry.h"
 
 #include <emscripten.h>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiHitTest.h"
@@ -13,8 +14,9 @@ namespace lr {
 namespace {
 
 // The element and its state live on the module: the element, whether typing changed it since the game
-// last read it, and whether a composition (a word being formed by the keyboard) is under way, during
-// which the game only reads it, so the keyboard's own editing is never disturbed.
+// last read it, the focus it gained or lost since, and whether a composition (a word being formed by the
+// keyboard) is under way, during which the game only reads it, so the keyboard's own editing is never
+// disturbed.
 EM_JS(void, lr_entry_install, (), {
   if (Module.lrEntry) return;
   const input = document.createElement("input");
@@ -25,48 +27,32 @@ EM_JS(void, lr_entry_install, (), {
   input.setAttribute("spellcheck", "false");
   input.setAttribute("dir", "auto");
   input.setAttribute("aria-label", "text");
-  // Drawn by the game: the element is there for the keyboard, not to be seen. 16 px keeps phones from
-  // zooming the page in when it takes the focus.
+  // Drawn by the game: the element is there for the touch and the keyboard, not to be seen. 16 px keeps
+  // phones from zooming the page in when it takes the focus.
   input.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;margin:0;" +
       "background:transparent;color:transparent;caret-color:transparent;font-size:16px;outline:none;" +
-      "pointer-events:none;z-index:1;display:none";
+      "z-index:1;display:none";
   document.body.appendChild(input);
-  const entry = {input: input, changed: false, composing: false};
+  const entry = {input: input, changed: false, composing: false, gained: false, lost: false};
   Module.lrEntry = entry;
   input.addEventListener("input", () => { entry.changed = true; });
   input.addEventListener("compositionstart", () => { entry.composing = true; });
   input.addEventListener("compositionend", () => { entry.composing = false; entry.changed = true; });
+  input.addEventListener("focus", () => { entry.gained = true; });
+  input.addEventListener("blur", () => { entry.lost = true; });
+  // Keys typed here are the element's: the game must not take them as its own keys as well.
+  const own = (e) => e.stopPropagation();
   input.addEventListener("keydown", (e) => {
+    own(e);
     // Enter ends the typing: the keyboard goes, the text stays.
     if (e.key === "Enter") input.blur();
-    // Keys typed here are the element's: the game must not take them as its own keys as well.
-    e.stopPropagation();
   });
-  input.addEventListener("keyup", (e) => e.stopPropagation());
-  input.addEventListener("keypress", (e) => e.stopPropagation());
-  const canvas = Module.canvas || document.querySelector("canvas");
-  if (!canvas) return;
-  // Inside the touch, so the phone lets the keyboard come up.
-  const onEnd = (x, y) => {
-    const box = canvas.getBoundingClientRect();
-    if (box.width <= 0 || box.height <= 0) return;
-    const px = (x - box.left) * canvas.width / box.width;
-    const py = canvas.height - (y - box.top) * canvas.height / box.height;
-    if (Module["_lr_entry_field_at"](px, py)) {
-      input.style.display = "block";
-      input.focus({preventScroll: true});
-    }
-  };
-  canvas.addEventListener("touchend", (e) => {
-    const t = e.changedTouches && e.changedTouches[0];
-    if (t) onEnd(t.clientX, t.clientY);
-  }, {capture: true, passive: true});
-  canvas.addEventListener("mouseup", (e) => onEnd(e.clientX, e.clientY), {capture: true, passive: true});
+  input.addEventListener("keyup", own);
+  input.addEventListener("keypress", own);
 });
 
-// Places the element over a rectangle of the canvas in its pixels (y up), shows it, and focuses it unless
-// it has the focus already.
-EM_JS(void, lr_entry_cover, (float x, float y, float width, float height, int focus), {
+// Places the element over a rectangle of the canvas in its pixels (y up) and shows it.
+EM_JS(void, lr_entry_cover, (float x, float y, float width, float height), {
   const entry = Module.lrEntry;
   const canvas = Module.canvas || document.querySelector("canvas");
   if (!entry || !canvas || canvas.width <= 0 || canvas.height <= 0) return;
@@ -78,15 +64,38 @@ EM_JS(void, lr_entry_cover, (float x, float y, float width, float height, int fo
   s.top = (box.top + (canvas.height - y - height) * sy) + "px";
   s.width = Math.max(width * sx, 1) + "px";
   s.height = Math.max(height * sy, 1) + "px";
-  if (focus && document.activeElement !== entry.input) entry.input.focus({preventScroll: true});
 });
 
-EM_JS(void, lr_entry_release, (), {
+EM_JS(void, lr_entry_hide, (), {
   const entry = Module.lrEntry;
   if (!entry) return;
   if (document.activeElement === entry.input) entry.input.blur();
   entry.input.style.display = "none";
   entry.changed = false;
+});
+
+EM_JS(int, lr_entry_focused, (), {
+  return Module.lrEntry && document.activeElement === Module.lrEntry.input ? 1 : 0;
+});
+
+EM_JS(void, lr_entry_focus, (), {
+  const entry = Module.lrEntry;
+  if (entry && document.activeElement !== entry.input) entry.input.focus({preventScroll: true});
+});
+
+EM_JS(void, lr_entry_blur, (), {
+  const entry = Module.lrEntry;
+  if (entry && document.activeElement === entry.input) entry.input.blur();
+});
+
+// The focus moves on the page since the last call: 1 gained, 2 lost (both bits when both came; the state
+// now decides then).
+EM_JS(int, lr_entry_take_focus_moves, (), {
+  const entry = Module.lrEntry;
+  if (!entry) return 0;
+  const moves = (entry.gained ? 1 : 0) | (entry.lost ? 2 : 0);
+  entry.gained = entry.lost = false;
+  return moves;
 });
 
 // The byte length of the element's text in UTF-8 when typing changed it since the last call, else -1.
@@ -112,70 +121,70 @@ EM_JS(void, lr_entry_write, (const char* text), {
   const value = UTF8ToString(text);
   if (entry.input.value === value) return;
   entry.input.value = value;
-  entry.input.setSelectionRange(value.length, value.length);
+  if (document.activeElement === entry.input) entry.input.setSelectionRange(value.length, value.length);
 });
 
-// The field a touch focused the element for, before the game's own tap reaches it: the element was given
-// its text then, and the player may have typed since.
-Ref<InputField>& PreparedField() {
-  static Ref<InputField> field;
-  return field;
+// The shown, interactable field that is on top where it lies (not under a message box, say).
+InputField* FieldOnTop() {
+  if (!Engine::HasCurrent()) return nullptr;
+  InputField* found = nullptr;
+  ComponentIndex::Of(Engine::Current()).ForEachShown<InputField>([&](InputField& field) {
+    if (found || !field.IsActiveAndEnabled() || !field.Interactable()) return;
+    const Rect r = UiScreenRect(field.GetGameObject());
+    if (UiHitTestInputField(Vec2{r.x + r.width / 2, r.y + r.height / 2}) == &field) found = &field;
+  });
+  return found;
 }
 
 }  // namespace
 
 HtmlTextEntry::HtmlTextEntry() { lr_entry_install(); }
 
-HtmlTextEntry::~HtmlTextEntry() { lr_entry_release(); }
+HtmlTextEntry::~HtmlTextEntry() { lr_entry_hide(); }
 
-void HtmlTextEntry::Follow(InputField* focused) {
-  if (!focused) {
-    // Also when the field was destroyed with the focus on it (the Ref then reads as null).
-    if (attached) lr_entry_release();
-    attached = false;
-    field = nullptr;
-    return;
+std::optional<InputField*> HtmlTextEntry::Follow(InputField* focused) {
+  InputField* target = focused ? focused : FieldOnTop();
+  const int moves = lr_entry_take_focus_moves();
+  if (!target) {
+    if (shownElement) lr_entry_hide();
+    shownElement = false;
+    covered = nullptr;
+    return std::nullopt;
   }
-  attached = true;
-  if (field.Get() != focused) {
-    // A new field: the element starts from its text, the caret at the end (already so when the touch
-    // prepared it; what was typed since stays).
-    field = focused;
-    shown = focused->Text();
-    if (PreparedField().Get() != focused) lr_entry_write(shown.c_str());
+  if (covered.Get() != target) {
+    // Another field: the element starts from its text.
+    covered = target;
+    shown = target->Text();
+    lr_entry_write(shown.c_str());
   }
-  PreparedField() = nullptr;
-  const Rect r = UiScreenRect(focused->GetGameObject());
-  lr_entry_cover(r.x, r.y, r.width, r.height, 1);
+  const Rect r = UiScreenRect(target->GetGameObject());
+  lr_entry_cover(r.x, r.y, r.width, r.height);
+  shownElement = true;
 
-  if (const int length = lr_entry_changed_length(); length >= 0) {
+  // The player moved the focus on the page: the host's focus follows.
+  std::optional<InputField*> focusNow;
+  const bool elementFocused = lr_entry_focused() != 0;
+  if (moves != 0 && elementFocused && focused != target) focusNow = target;
+  else if (moves != 0 && !elementFocused && focused) focusNow = nullptr;
+  // The game's own focus (a scripted tap, a click the game took) reaches the element.
+  else if (focused && !elementFocused) lr_entry_focus();
+  else if (!focused && elementFocused && moves == 0) lr_entry_blur();
+
+  InputField* typingInto = focusNow ? *focusNow : focused;
+  if (const int length = lr_entry_changed_length(); length >= 0 && typingInto == target) {
     std::string typed(static_cast<std::size_t>(length) + 1, '\0');
     const int caret = lr_entry_read(typed.data(), length + 1);
     typed.resize(static_cast<std::size_t>(length));
     shown = typed;
-    // As the field takes typing: nothing while it is not interactable (the element then shows the field's
-    // own text again below).
-    if (focused->Interactable()) {
-      focused->SetText(typed);
-      focused->SetCaretPosition(static_cast<std::size_t>(caret));
-    }
+    target->SetText(typed);
+    target->SetCaretPosition(static_cast<std::size_t>(caret));
   }
   // The limit cut what was typed, or code set another text: the element shows the field's.
-  if (focused->Text() != shown) {
-    shown = focused->Text();
+  if (target->Text() != shown) {
+    shown = target->Text();
     lr_entry_write(shown.c_str());
   }
+  return focusNow;
 }
 
 }  // namespace lr
-
-// The page's touch handler asks whether a touch that ended at this point of the canvas (its pixels, y up)
-// lands on a shown input field that takes typing.
-extern "C" EMSCRIPTEN_KEEPALIVE int lr_entry_field_at(float x, float y) {
-  if (!lr::Engine::HasCurrent()) return 0;
-  lr::InputField* hit = lr::UiHitTestInputField(lr::Vec2{x, y});
-  if (!hit || !hit->Interactable()) return 0;
-  lr::PreparedField() = hit;
-  lr::lr_entry_write(hit->Text().c_str());
-  return 1;
-}

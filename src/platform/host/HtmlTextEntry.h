@@ -1,14 +1,11 @@
-// Typing on a phone in the browser: a real text input element of the page follows the input field that has
-// the focus, so the phone's own keyboard comes up and types into it (any script its keyboard has, Arabic
-// included, composition and suggestions too), and what it holds becomes the field's text. The web host
-// makes one and calls Follow each frame after its taps moved the focus. Main thread only; web build only.
-//
-// A phone brings its keyboard up only for a focus given inside the player's touch, so the element is
-// focused in the page's own touch handler when the touch ends on a shown input field (the game's tap, a
-// frame later, focuses the same field); a focus that comes otherwise (a click, a script) focuses the
-// element at the next Follow.
+// Typing on a phone in the browser: a real text input element of the page lies over the input field the
+// player can type into (the focused one, else the one shown on top), so a touch on the field lands on the
+// element and the phone's own keyboard comes up for it and types into it: any script its keyboard has,
+// Arabic included, composition and suggestions too. What the element holds becomes the field's text. The
+// web host makes one and calls Follow after each frame. Main thread only; web build only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Ref.h"
@@ -24,15 +21,18 @@ class HtmlTextEntry {
   HtmlTextEntry(const HtmlTextEntry&) = delete;
   HtmlTextEntry& operator=(const HtmlTextEntry&) = delete;
 
-  // focused: the field that takes typing now, or null (the element is then let go, which closes the
-  // keyboard). Moves the element over the field, brings the element's text and caret into the field (the
-  // field's character limit cuts it, and the cut text goes back to the element), and the field's text into
-  // the element when code changed it.
-  void Follow(InputField* focused);
+  // focused: the field that takes typing now (the host's focus), or null. Moves the element over the field
+  // the player can type into, brings the element's text and caret into the focused field (its character
+  // limit cuts it, and the cut text goes back to the element), and a field's text into the element when
+  // code changed it. A focus the game gave (a scripted tap, say) focuses the element; the game's focus
+  // dropped lets the element go, which closes the keyboard.
+  // Returns the host's new focus when the player moved it on the page: the covered field once the
+  // element took the focus, null once the element lost it (Enter, a touch elsewhere); nothing otherwise.
+  std::optional<InputField*> Follow(InputField* focused);
 
  private:
-  Ref<InputField> field;
-  bool attached = false;  // the element covers a field (which may have gone since)
+  Ref<InputField> covered;
+  bool shownElement = false;
   std::string shown;  // the text the element was last known to hold
 };
 

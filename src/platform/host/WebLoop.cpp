@@ -68,7 +68,8 @@ int WindowHost::Run() {
       });
   if (PageHidden()) ApplicationFocus::Notify(false);
 
-  // The page's text element follows the field the taps focused, so a phone's keyboard types into it.
+  // The page's text element lies over the field the player can type into, so a touch there brings up a
+  // phone's keyboard, which types into it; a focus the player moves on the page becomes the taps' focus.
   static HtmlTextEntry textEntry;
 
   TellPageLoopStarted();
@@ -78,7 +79,7 @@ int WindowHost::Run() {
       [](void* self) {
         auto& host = *static_cast<WindowHost*>(self);
         const bool goOn = host.Frame() && !host.Finished();
-        textEntry.Follow(goOn ? host.taps.Focused() : nullptr);
+        if (auto focus = textEntry.Follow(goOn ? host.taps.Focused() : nullptr)) host.taps.SetFocus(*focus);
         if (goOn) return;
         emscripten_cancel_main_loop();
         Log::Info("window host: the game has ended after " + std::to_string(host.framesRun) + " frames");
