@@ -51,6 +51,8 @@ function(lr_web_app target)
     # SHELL: keeps each option with its value (CMake folds repeated options into one).
     "SHELL:--preload-file ${fonts}@/fonts"
     "SHELL:--preload-file ${settings}/game.toml@${PROJECT_SOURCE_DIR}/.dev/game.toml"
+    # The emoji properties of the nickname rules: the one ICU data file they read (scripts/web-deps).
+    "SHELL:--preload-file ${LR_WEB_DEPS_PREFIX}/share/icu/data/uemoji.icu@/icu/icudt72l/uemoji.icu"
     -sEXIT_RUNTIME=0
     # This emscripten's HTML minifier call is broken (it hands the minifier a list as one argument).
     -sMINIFY_HTML=0
