@@ -1,7 +1,8 @@
 # Project-wide compile settings and the helpers every area's CMakeLists.txt uses.
 
 add_library(lr_options INTERFACE)
-target_compile_options(lr_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+# -Wshadow=local is GCC's; clang (the web build's compiler) has no such option.
+target_compile_options(lr_options INTERFACE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-missing-field-initializers)
 if(LR_WERROR)
   target_compile_options(lr_options INTERFACE -Werror)
 endif()
@@ -45,3 +46,7 @@ function(lr_test name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
+
+if(EMSCRIPTEN)
+  include(WebBuild)
+endif()

@@ -90,6 +90,18 @@ class SettingReader {
     return value;
   }
 
+  std::optional<bool> Bool(std::string_view section, std::string_view key) {
+    if (auto fromEnv = EnvText(section, key)) {
+      if (*fromEnv == "true") return true;
+      if (*fromEnv == "false") return false;
+      Fail(section, key, true, "expected true or false");
+    }
+    const toml::node* node = FileNode(section, key);
+    if (!node) return std::nullopt;
+    if (!node->is_boolean()) Fail(section, key, false, "expected true or false");
+    return node->value<bool>();
+  }
+
   // A tuning value as the text that CheckTuningValue judges; numbers in the file keep their float reading.
   std::optional<std::string> TuningText(std::string_view key) {
     if (auto fromEnv = EnvText("tuning", key)) return fromEnv;
@@ -197,6 +209,9 @@ ServerConfig Read(SettingReader& r) {
       r.Fail("server", "access_log", r.UsedEnv(), "expected \"all\" or \"errors\"");
     }
   }
+  if (auto v = r.Path("server", "web_root")) s.WebRoot = *v;
+  if (auto v = r.Text("server", "web_index")) s.WebIndex = *v;
+  if (auto v = r.Bool("server", "web_cross_origin_isolation")) s.WebCrossOriginIsolation = *v;
 
   if (auto v = r.Text("metrics", "address")) {
     in6_addr scratch{};

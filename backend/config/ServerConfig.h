@@ -29,6 +29,11 @@ struct ServerSettings {
   // lines (store failures and the like) are written either way.
   enum class AccessLogLevel { All, Errors };
   AccessLogLevel AccessLog = AccessLogLevel::All;
+  // The web build's directory, served on the same origin as the calls; empty: no files are served.
+  std::string WebRoot;
+  std::string WebIndex = "index.html";  // the file "/" stands for
+  // Cross-origin isolation headers on those files (a build with threads needs them).
+  bool WebCrossOriginIsolation = false;
   // Open client connections at most, in all and from one remote address (0: no limit). Past either, a new
   // connection is closed at once, before any TLS. Behind a balancer every connection comes from its
   // address: set the per-address limit there and 0 here.

@@ -11,8 +11,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/server/Metrics.h"
@@ -61,6 +63,10 @@ struct ApiResponse {
   std::string Body;   // JSON
   std::string Allow;  // the allowed method, for a 405
   std::string ContentType;  // empty: JSON
+  // Further headers, replacing the transport's own of the same name (its Cache-Control: no-store).
+  std::vector<std::pair<std::string, std::string>> Headers;
+  // An answer to HEAD: the length the body would have; the body itself stays empty.
+  std::optional<std::size_t> HeadLength;
 };
 
 class Api {

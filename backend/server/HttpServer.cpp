@@ -40,6 +40,7 @@
 #include "backend/server/RateLimiter.h"
 #include "backend/server/ReactorReserve.h"
 #include "backend/server/SocketPeek.h"
+#include "backend/server/StaticFiles.h"
 
 namespace backend {
 
@@ -125,6 +126,7 @@ struct Shared {
   net::thread_pool& Workers;
   net::thread_pool& Writers;
   HttpServer::LogSink Log;
+  const StaticFiles* Files;  // null: no web build is served
   // How many more I/O threads may run a handler themselves. One I/O thread always stays out of handlers,
   // so however slow the store, reading and writing goes on; a request that finds no slot goes to the pool.
   std::atomic<int> InlineSlots;
@@ -328,6 +330,10 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   ApiResponse Handle() {
+    if (shared.Files && StaticFiles::Owns(Std(request.target())))
+      return shared.Files->Serve({Std(request.method_string()), Std(request.target()),
+                                  Std(request[http::field::accept_encoding]), Std(request[http::field::if_none_match]),
+                                  Std(request[http::field::if_modified_since])});
     return shared.Handlers.Handle({Std(request.method_string()), Std(request.target()), request.body()});
   }
 
@@ -362,8 +368,10 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!answer.Allow.empty()) response->set(http::field::allow, answer.Allow);
     if (retryAfter > 0) response->set(http::field::retry_after, std::to_string(retryAfter));
     response->keep_alive(keepAlive);
+    for (const auto& [name, value] : answer.Headers) response->set(name, value);
     response->body() = std::move(answer.Body);
     response->prepare_payload();
+    if (answer.HeadLength) response->content_length(*answer.HeadLength);
     shared.Handlers.GetMetrics().Request(Metrics::EndpointOf(path), answer.Status, SteadyClock::now() - started);
     // Logged before the write so that the line exists by the time the client has its answer.
     if (answer.Status >= 400 || shared.Settings.AccessLog == ServerSettings::AccessLogLevel::All) {
@@ -439,6 +447,10 @@ class HttpServer::Impl {
   Impl(const ServerSettings& settings, Api& api, LogSink log)
       : threadCount(settings.Threads > 0 ? settings.Threads : std::max(1u, std::thread::hardware_concurrency())),
         tls(MakeTlsContext(settings)),
+        files(settings.WebRoot.empty()
+                  ? nullptr
+                  : std::make_unique<StaticFiles>(
+                        StaticFilesOptions{settings.WebRoot, settings.WebIndex, settings.WebCrossOriginIsolation})),
         workers(threadCount),
         writers(std::max(kMinWriters, 8 * threadCount)),
         shared{settings,
@@ -449,6 +461,7 @@ class HttpServer::Impl {
                workers,
                writers,
                std::move(log),
+               files.get(),
                static_cast<int>(threadCount) - 1},
         ioc(static_cast<int>(threadCount)),
         acceptor(ioc),
@@ -567,6 +580,7 @@ class HttpServer::Impl {
   // own) goes before the TLS context and the shared state they refer to.
   unsigned threadCount;
   ssl::context tls;
+  std::unique_ptr<StaticFiles> files;
   net::thread_pool workers;
   net::thread_pool writers;
   Shared shared;

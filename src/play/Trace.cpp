@@ -110,7 +110,9 @@ void Trace::EndFrame(lr::Engine& engine, long long frame, const std::vector<std:
     hash *= 1099511628211ull;
   }
   ++lines;
-  if (out) *out << line;
+  // Written through at each frame, so that whoever reads the file while the game runs (a page waiting for a
+  // panel, a watcher) sees every finished frame, and a game that never returns from its loop loses none.
+  if (out) *out << line << std::flush;
   last = std::move(j);
 }
 

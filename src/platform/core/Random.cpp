@@ -11,9 +11,25 @@ Random Random::ForPurpose(std::uint64_t baseSeed, std::string_view purpose) {
   return Random(baseSeed ^ h);
 }
 
+// An integer draw written out instead of left to std::uniform_int_distribution, whose algorithm each
+// standard library chooses for itself: one seed must give one game on every platform the game is built
+// for. It is the nearly divisionless method (Lemire, 2019) exactly as the Linux build's library (GNU
+// libstdc++) draws from a 64-bit engine, so the Linux build's runs and traces are what they were.
 int Random::Range(int a, int b) {
   if (b <= a) return a;
-  return std::uniform_int_distribution<int>(a, b - 1)(engine);
+  __extension__ using Wide = unsigned __int128;
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - static_cast<std::int64_t>(a));
+  Wide product = static_cast<Wide>(engine()) * span;
+  auto low = static_cast<std::uint64_t>(product);
+  if (low < span) {
+    // Draws that would favour the low values are drawn again.
+    const std::uint64_t threshold = (0 - span) % span;
+    while (low < threshold) {
+      product = static_cast<Wide>(engine()) * span;
+      low = static_cast<std::uint64_t>(product);
+    }
+  }
+  return static_cast<int>(static_cast<std::int64_t>(a) + static_cast<std::int64_t>(product >> 64));
 }
 
 float Random::Value() {

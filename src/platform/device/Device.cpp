@@ -1,18 +1,11 @@
-// Desktop device services.
+// The device services: state and the identifier's rules; what differs by platform is in DevicePlatform.h.
 #include "platform/device/Device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <random>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/device/AtomicFile.h"
-
-extern char** environ;
+#include "platform/device/DevicePlatform.h"
 
 namespace lr {
 
@@ -51,8 +44,9 @@ void Device::Install(DeviceOptions options) {
   auto s = std::make_unique<State>();
   if (options.DataDirectory.empty()) options.DataDirectory = DefaultDataDirectory();
   s->options = options;
-  s->prefs = std::make_unique<PreferenceStore>(options.DataDirectory / "preferences.json");
+  s->prefs = std::make_unique<PreferenceStore>(device_platform::OpenSavedText(options, "preferences.json"));
   state = std::move(s);
+  device_platform::StartFollowingScreenWish();
 }
 
 bool Device::Installed() { return state != nullptr; }
@@ -62,14 +56,16 @@ PreferenceStore& Device::Prefs() { return *Get().prefs; }
 std::string Device::UniqueIdentifier() {
   State& s = Get();
   if (!s.identifier.empty()) return s.identifier;
-  const auto file = s.options.DataDirectory / "device-id";
-  if (auto stored = ReadWholeFile(file)) {
+  auto saved = device_platform::OpenSavedText(s.options, "device-id");
+  auto loaded = saved->Load();
+  if (auto& stored = loaded.Text) {
     while (!stored->empty() && (stored->back() == '\n' || stored->back() == '\r')) stored->pop_back();
     if (IsHexIdentifier(*stored)) return s.identifier = *stored;
     Log::Error("the stored device identifier is damaged; making a new one");
   }
+  // Unsaved (storage refused), it still holds for this run: the login goes on as a new device's.
   std::string id = NewIdentifier();
-  if (auto error = WriteFileAtomically(file, id + "\n")) Log::Error("device identifier not saved: " + *error);
+  if (auto error = saved->Store(id + "\n")) Log::Error("device identifier not saved: " + *error);
   return s.identifier = id;
 }
 
@@ -81,29 +77,18 @@ bool Device::OpenUrl(const std::string& url) {
   }
   s.urls.push_back(url);
   if (!s.options.OpenUrlsInBrowser) return true;
-  // An argument vector, never a shell: the address can't become a command.
-  std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
-    Log::Error("can't start xdg-open to open the address");
-    return false;
-  }
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();  // reap it whenever the opener exits
-  return true;
+  return device_platform::OpenInBrowser(url);
 }
 
 const std::vector<std::string>& Device::OpenedUrls() { return Get().urls; }
 
-void Device::Haptic(HapticKind kind) { Get().haptics.push_back(kind); }
+void Device::Haptic(HapticKind kind) {
+  Get().haptics.push_back(kind);
+  device_platform::Pulse(kind);
+}
 
 const std::vector<HapticKind>& Device::Haptics() { return Get().haptics; }
 
-std::filesystem::path Device::DefaultDataDirectory() {
-  if (const char* dir = std::getenv("LR_DATA_DIR"); dir && *dir) return dir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lanerunner";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "lanerunner";
-  return std::filesystem::temp_directory_path() / "lanerunner";
-}
+std::filesystem::path Device::DefaultDataDirectory() { return device_platform::DefaultDataDirectory(); }
 
 }  // namespace lr

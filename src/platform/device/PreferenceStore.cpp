@@ -1,20 +1,22 @@
-// The preference store's file form: {"key": "text" or integer, ...}.
+// The preference store's saved form: {"key": "text" or integer, ...}.
 #include "platform/device/PreferenceStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/device/AtomicFile.h"
 
 namespace lr {
 
-PreferenceStore::PreferenceStore(std::filesystem::path path) : file(std::move(path)) {
-  RemoveStaleTemporaries(file);
-  auto text = ReadWholeFile(file);
-  if (!text) return;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
+PreferenceStore::PreferenceStore(std::filesystem::path file) : PreferenceStore(SavedFile(std::move(file))) {}
+
+PreferenceStore::PreferenceStore(std::unique_ptr<SavedText> kept) : saved(std::move(kept)) {
+  auto loaded = saved->Load();
+  if (loaded.Error) Log::Error("the preferences at " + saved->Where() + " can't be read (" + *loaded.Error +
+                               "); starting with no preferences");
+  if (!loaded.Text) return;
+  auto json = nlohmann::json::parse(*loaded.Text, nullptr, false);
   if (!json.is_object()) {
-    Log::Error("the preference file " + file.string() + " is damaged; starting with no preferences");
+    Log::Error("the preferences at " + saved->Where() + " are damaged; starting with no preferences");
     return;
   }
   for (auto& [key, value] : json.items()) {
@@ -56,7 +58,10 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 void PreferenceStore::Save() {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : values) std::visit([&, k = key](const auto& v) { json[k] = v; }, value);
-  if (auto error = WriteFileAtomically(file, json.dump())) Log::Error("preferences not saved: " + *error);
+  auto error = saved->Store(json.dump());
+  // A refusal usually lasts (storage switched off in the browser): one line for it, not one a save.
+  if (error && !failing) Log::Error("preferences not saved, kept for this run only: " + *error);
+  failing = error.has_value();
 }
 
 }  // namespace lr

@@ -31,6 +31,8 @@ void TapDispatcher::Step(const PointerState& state) {
   if (Button* button = UiHitTest(state.Position)) button->Tap();
 }
 
+void TapDispatcher::SetFocus(InputField* field) { focused = field; }
+
 InputField* TapDispatcher::Focused() const {
   InputField* field = focused.Get();
   return field && field->IsActiveAndEnabled() && field->Interactable() ? field : nullptr;

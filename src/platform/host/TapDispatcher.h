@@ -37,6 +37,8 @@ class TapDispatcher {
   // The focused field while it is shown, enabled and interactable; null otherwise.
   InputField* Focused() const;
   void ClearFocus() { focused = nullptr; }
+  // The focus moved by other means than a tap on the canvas (the page's own text element, in a browser).
+  void SetFocus(InputField* field);
   // Typing, as the window delivers it, for the focused field (nothing happens without one).
   void Type(std::string_view text);
   // Keeps what Type is given from now on, for a recorder to take once a frame.

@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "platform/core/ApplicationFocus.h"
 #include "platform/core/BackKey.h"
@@ -34,13 +33,13 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const HostOptions& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  int width = 0, height = 0;
+  InitialSize(options, width, height);
   SDL_Window* window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(options.WindowWidth, 1), std::max(options.WindowHeight, 1),
+                                        std::max(width, 1), std::max(height, 1),
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     whyNot = SdlError("no window");
@@ -49,7 +48,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const HostOptions& 
   }
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    whyNot = SdlError("no OpenGL 3.3 core context");
+    whyNot = SdlError(std::string("no ") + ContextName() + " context");
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
@@ -257,24 +256,8 @@ bool WindowHost::Frame() {
   SDL_GL_SwapWindow(window);
   FollowScreenSaver();
   FollowTextInput();
-
-  // Vertical sync may already have waited; the cap holds the rate when it doesn't (or runs faster).
-  const int rate = engine.TargetFrameRate();
-  if (rate > 0)
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(1.0 / rate)));
+  PaceFrame(frameStart);
   return true;
-}
-
-int WindowHost::Run() {
-  bool saved = true;
-  while (!Finished()) {
-    Frame();
-    if (!screenshotSaved) saved = false;
-  }
-  // A quit that arrived in the events of a frame that never ran leaves the last frame unsaved.
-  if (!options.ScreenshotPath.empty() && framesRun == 0) saved = false;
-  return saved ? 0 : 1;
 }
 
 }  // namespace lr

@@ -63,6 +63,12 @@ class WindowHost : public Host {
   void QueueFieldKey(const SDL_Keysym& key);
   void EditFocused(EditKey key);
   void UpdateDrawableSize();
+  // What differs between the desktop's loop (WindowLoop.cpp) and the browser's (WebLoop.cpp): the GL
+  // context asked for, the window's first size, and how a frame waits for the next.
+  static void RequestContext();
+  static const char* ContextName();
+  static void InitialSize(const HostOptions& options, int& width, int& height);
+  void PaceFrame(std::chrono::steady_clock::time_point frameStart) const;
   void FollowScreenSaver();
   void FollowTextInput();
   float NextFrameTime();

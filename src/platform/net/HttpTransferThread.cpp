@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/net/Utf8Text.h"
+#include "platform/net/HttpClientInternal.h"
 
 namespace lr::detail {
 namespace {
@@ -114,17 +114,7 @@ HttpResult ClassifyTransfer(HttpTransfer& transfer, CURLcode code) {
                                                          : std::string(curl_easy_strerror(code));
     return HttpFailure{KindOf(code, osErrno), std::move(message), statusCode};
   }
-  if (statusCode >= 200 && statusCode < 300) {
-    std::string text = transfer.Encoding == TextEncoding::Utf8 ? AsUtf8Text(transfer.Received)
-                                                                : std::move(transfer.Received);
-    return HttpResponse{statusCode, std::move(text)};
-  }
-  const std::string statusText = "the server answered with status " + std::to_string(statusCode);
-  if (statusCode >= 300 && statusCode < 400) {
-    return HttpFailure{HttpFailureKind::Redirect, statusText + " (redirects are not followed)", statusCode};
-  }
-  if (statusCode >= 400) return HttpFailure{HttpFailureKind::ErrorStatus, statusText, statusCode};
-  return HttpFailure{HttpFailureKind::ProtocolError, statusText, statusCode};
+  return AnswerOf(statusCode, std::move(transfer.Received), transfer.Encoding);
 }
 
 HttpTransferThread& HttpTransferThread::Instance() {

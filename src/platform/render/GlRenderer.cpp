@@ -1,7 +1,6 @@
-// The OpenGL renderer: meshes, then one batched pass for the widgets.
+// The GL renderer: meshes, then one batched pass for the widgets.
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/LabelLayout.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -28,7 +28,10 @@ namespace {
 
 // Lighting is worked out at the vertices and blended across each triangle: the shapes are flat-sided or
 // finely divided, and a software renderer pays for every instruction run at each pixel.
-constexpr const char* MeshVertexShader = R"(#version 330 core
+// Shader bodies follow the version line of the context's kind (GlApi.h). Every shader states its precision:
+// ES fragment shaders have no default for floats, and desktop GL takes the statement and ignores it.
+constexpr const char* MeshVertexShader = R"(precision highp float;
+precision highp int;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 // One instance a shape: its world matrix, the matrix for its normals and its colour.
@@ -68,7 +71,8 @@ void main() {
 }
 )";
 
-constexpr const char* MeshFragmentShader = R"(#version 330 core
+constexpr const char* MeshFragmentShader = R"(precision highp float;
+precision highp int;
 in vec4 vColour;
 in float vFog;
 uniform vec3 uFogColour;
@@ -78,7 +82,8 @@ void main() {
 }
 )";
 
-constexpr const char* UiVertexShader = R"(#version 330 core
+constexpr const char* UiVertexShader = R"(precision highp float;
+precision highp int;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
@@ -104,7 +109,8 @@ void main() {
 
 // Output is premultiplied (the blend is one, one minus source alpha), so colour glyphs and sprites, which are
 // stored premultiplied, filter without dark fringes.
-constexpr const char* UiFragmentShader = R"(#version 330 core
+constexpr const char* UiFragmentShader = R"(precision highp float;
+precision highp int;
 in vec2 vUv;
 in vec4 vColour;
 flat in int vMode;
@@ -133,9 +139,10 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+GLuint CompileShader(GLenum kind, gl::ContextKind context, const char* body, std::string& error) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {gl::ShaderVersionLine(context), body};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -149,10 +156,10 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
   return 0;
 }
 
-GLuint LinkProgram(const char* vertex, const char* fragment, std::string& error) {
-  const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+GLuint LinkProgram(gl::ContextKind context, const char* vertex, const char* fragment, std::string& error) {
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, context, vertex, error);
   if (!vs) return 0;
-  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
+  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, context, fragment, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -329,10 +336,10 @@ struct GlRenderer::Impl {
     glDeleteProgram(uiProgram);
   }
 
-  bool Build(std::string& error) {
-    meshProgram = LinkProgram(MeshVertexShader, MeshFragmentShader, error);
+  bool Build(gl::ContextKind context, std::string& error) {
+    meshProgram = LinkProgram(context, MeshVertexShader, MeshFragmentShader, error);
     if (!meshProgram) return false;
-    uiProgram = LinkProgram(UiVertexShader, UiFragmentShader, error);
+    uiProgram = LinkProgram(context, UiVertexShader, UiFragmentShader, error);
     if (!uiProgram) return false;
     uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
     uLightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
@@ -866,14 +873,11 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> implementation) : impl(std::move(im
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, std::unique_ptr<TextShaper> shaper) {
-  const int version = epoxy_gl_version();
-  if (version < 33) {
-    error = "OpenGL 3.3 is needed, the context has " + std::to_string(version / 10) + "." + std::to_string(version % 10);
-    return nullptr;
-  }
+  gl::ContextKind context{};
+  if (!gl::CurrentContext(context, error)) return nullptr;
   auto impl = std::make_unique<Impl>();
   impl->shaper = std::move(shaper);
-  if (!impl->Build(error)) return nullptr;
+  if (!impl->Build(context, error)) return nullptr;
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 

@@ -1,6 +1,7 @@
-// The OpenGL 3.3 core renderer: the shapes with one directional light and distance fog, then the widgets
-// in screen space (rectangles, and text from a glyph atlas). Needs a current GL context, which the window
-// host makes; all calls on the thread that owns it (the main thread). GL calls go through libepoxy.
+// The GL renderer: the shapes with one directional light and distance fog, then the widgets in screen space
+// (rectangles, and text from a glyph atlas). Needs a current OpenGL 3.3 core or OpenGL ES 3.0 (WebGL 2)
+// context, which the host makes; all calls on the thread that owns it (the main thread). GlApi.h says
+// which GL headers and shader version each kind of context takes.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace lr {
 
 class GlRenderer : public Renderer {
  public:
-  // Null, with the reason in error, when the context is older than 3.3 or a shader does not build.
+  // Null, with the reason in error, when the context is older than 3.3 (ES: 3.0) or a shader does not build.
   // Without a shaper one is made on the first label from the system's fonts; if that fails the labels are
   // left out (logged once) and everything else is drawn.
   static std::unique_ptr<GlRenderer> Create(std::string& error, std::unique_ptr<TextShaper> shaper = nullptr);

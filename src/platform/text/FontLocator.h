@@ -1,5 +1,6 @@
-// Finds font files through fontconfig by family and language.
-// Depends on nothing of ours beyond TextResult.
+// Finds font files by family and language: among the system's installed fonts through fontconfig, or among
+// the files of a packaged font directory (the web build's, which has no system fonts; or one given with
+// UsePackagedFonts or $LR_FONT_DIR). Depends on nothing of ours beyond TextResult.
 #pragma once
 
 #include <string>
@@ -16,16 +17,23 @@ struct FontQuery {
 struct FontFile {
   std::string Path;
   int FaceIndex = 0;   // face within a collection file
-  std::string Family;  // the family fontconfig reports for the file
+  std::string Family;  // the family the system (or the file itself, when packaged) gives
   std::string Language;
 };
 
-// The best match fontconfig has for the query, or FontNotFound when no installed face carries that family:
-// fontconfig always offers some face, and a silent substitute would shape with the wrong glyphs.
+// From here on, fonts come from the font files in the directory (read once: family, style, characters);
+// an empty directory goes back to the system's fonts. Set before the first text is shaped.
+void UsePackagedFonts(std::string directory);
+// The directory in use: the one set above, else $LR_FONT_DIR, else the build's own (none on the desktop).
+std::string PackagedFontDirectory();
+
+// The best match for the query, or FontNotFound when no face carries that family: fontconfig always
+// offers some face, and a silent substitute would shape with the wrong glyphs. A packaged family in
+// several styles answers with its regular face.
 TextResult<FontFile> FindFont(const FontQuery& query);
 
 // A face that has the character, the closest to the preferred family among those that do (fontconfig's
-// order), or FontNotFound when no installed face has it. Used to fill in what the configured faces lack
+// order; packaged: the preferred family, else the first file by name), or FontNotFound when none has it. Used to fill in what the configured faces lack
 // (symbols such as "∞", emoji).
 // With colourOnly, only colour faces (emoji) count.
 TextResult<FontFile> FindFontCovering(char32_t codePoint, const std::string& preferredFamily = "Noto Sans",

@@ -21,7 +21,7 @@ class TextShaper {
   // The game's faces: Arabic first (it also has the digits and common punctuation), Latin for the rest.
   static std::vector<FontQuery> DefaultFonts();
 
-  // Looks each query up through fontconfig; the first face is the primary one, later faces are fallbacks.
+  // Looks each query up (FontLocator.h); the first face is the primary one, later faces are fallbacks.
   static TextResult<TextShaper> Create(const std::vector<FontQuery>& fonts = DefaultFonts());
   // Opens the given files as they are, e.g. fonts shipped with the game.
   static TextResult<TextShaper> FromFiles(const std::vector<FontFile>& files);

@@ -45,6 +45,9 @@ TEST(ServerConfigTest, DefaultsFillWhatTheFileLeavesOut) {
   EXPECT_EQ(c.Game.NickNameMax, 32);
   EXPECT_EQ(c.Game.LeaderboardCacheMs, 1000);
   EXPECT_EQ(c.Server.AccessLog, ServerSettings::AccessLogLevel::All);
+  EXPECT_EQ(c.Server.WebRoot, "") << "no files are served unless configured";
+  EXPECT_FALSE(c.Server.WebCrossOriginIsolation);
+  EXPECT_EQ(c.Server.WebIndex, "index.html");
   EXPECT_EQ(c.Metrics.Address, "127.0.0.1");
   EXPECT_FALSE(c.Metrics.Port) << "no metrics listener unless a port is set";
   EXPECT_EQ(c.Server.MaxConnections, 10000u);
@@ -76,6 +79,7 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
                                                 {"LR_SERVER_ACCESS_LOG", "errors"},
                                                 {"LR_GAME_LEADERBOARD_CACHE_MS", "0"},
                                                 {"LR_TRUST_ENERGY_PER_HOUR", "12"},
+                                                {"LR_SERVER_WEB_CROSS_ORIGIN_ISOLATION", "true"},
                                                 {"LR_METRICS_PORT", "9100"},
                                                 {"LR_SERVER_MAX_CONNECTIONS_PER_ADDRESS", "0"},
                                                 {"LR_GAME_STARTING_ENERGY", ""}}),  // empty counts as unset
@@ -95,6 +99,7 @@ TEST(ServerConfigTest, EnvironmentOverridesTheFile) {
   EXPECT_EQ(c.Game.LeaderboardCacheMs, 0);
   EXPECT_EQ(c.Trust.EnergyPerHour, 12);
   EXPECT_EQ(c.Trust.BallsPerUpdate, 500);
+  EXPECT_TRUE(c.Server.WebCrossOriginIsolation);
   EXPECT_EQ(c.Trust.BallsPerHour, 900);
   EXPECT_EQ(c.Metrics.Port, 9100);
   EXPECT_EQ(c.Server.MaxConnectionsPerAddress, 0u) << "0 turns the limit off";
@@ -105,12 +110,14 @@ TEST(ServerConfigTest, RelativePathsInTheFileCountFromItsFolder) {
   std::filesystem::create_directories(dir.Path() / "etc");
   test::WriteFile(dir.Path() / "etc" / "server.toml",
                   "[server]\ncert_file = \"tls/server.crt\"\nkey_file = \"/abs/server.key\"\n"
+                  "web_root = \"../web\"\n"
                   "[payload]\nkey = \"" + kSecretKey + "\"\niv = \"" + kSecretIv + "\"\n"
                   "[store]\npath = \"../data/lr.sqlite\"\n");
   const ServerConfig c = LoadServerConfig((dir.Path() / "etc" / "server.toml").string(), Env({}));
   EXPECT_EQ(c.Server.CertFile, (dir.Path() / "etc" / "tls" / "server.crt").string());
   EXPECT_EQ(c.Server.KeyFile, "/abs/server.key");
   EXPECT_EQ(c.Store.Path, (dir.Path() / "data" / "lr.sqlite").string());
+  EXPECT_EQ(c.Server.WebRoot, (dir.Path() / "web").string());
 }
 
 TEST(ServerConfigTest, BadSettingsAreNamedWithoutTheirValues) {
@@ -154,6 +161,10 @@ TEST(ServerConfigTest, BadSettingsAreNamedWithoutTheirValues) {
       {"no tickets an hour", base + "[trust]\ntickets_per_hour = 0\n", {}, "[trust] tickets_per_hour"},
       {"leaderboard cache negative", base + "[game]\nleaderboard_cache_ms = -1\n", {}, "[game] leaderboard_cache_ms"},
       {"access log level unknown", replace("[server]\n", "[server]\naccess_log = \"none\"\n"), {}, "[server] access_log"},
+      {"isolation not a boolean", replace("[server]\n", "[server]\nweb_cross_origin_isolation = \"yes\"\n"), {},
+       "[server] web_cross_origin_isolation in"},
+      {"isolation from the environment", base, {{"LR_SERVER_WEB_CROSS_ORIGIN_ISOLATION", "1"}},
+       "[server] web_cross_origin_isolation from"},
       {"tuning value text", base + "[tuning]\nTurnSpeed = \"fast\"\n", {}, "[tuning] TurnSpeed"},
       {"tuning value infinite", base + "[tuning]\nJumpSpeed = inf\n", {}, "[tuning] JumpSpeed"},
       {"tuning value beyond float", base + "[tuning]\nJumpSpeed = 1e300\n", {}, "[tuning] JumpSpeed"},

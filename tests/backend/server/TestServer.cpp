@@ -49,6 +49,9 @@ TestServer::TestServer(TestServerOptions options) : key(RandomSecret()), iv(Rand
   settings.WriteTimeout = std::chrono::milliseconds(5000);
   settings.RatePerSecond = options.RatePerSecond;
   settings.RateBurst = options.RateBurst;
+  settings.WebRoot = options.WebRoot;
+  settings.WebIndex = options.WebIndex;
+  settings.WebCrossOriginIsolation = options.WebCrossOriginIsolation;
   settings.MaxConnections = options.MaxConnections;
   settings.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
   server = std::make_unique<HttpServer>(settings, *api, sink);

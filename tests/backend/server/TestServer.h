@@ -37,6 +37,9 @@ struct TestServerOptions {
   std::int64_t TicketsPerHour = 300;
   std::function<std::int64_t()> Now;          // the wall clock unless set
   std::map<std::string, std::string> Tuning;  // replaces the defaults of these keys in the seed
+  std::string WebRoot;                        // the web build's directory; empty: none served
+  std::string WebIndex = "index.html";
+  bool WebCrossOriginIsolation = false;
   std::unique_ptr<Store> CustomStore;         // instead of the temporary SQLite file
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 
@@ -151,6 +152,20 @@ TEST(Random, IntegerDrawsExcludeTheUpperBoundAndFloatDrawsIncludeBothEnds) {
   }
   EXPECT_LT(lo, 1e-3f);
   EXPECT_GT(hi, 1.0f - 1e-3f);
+}
+
+// The integer draw is our own so that every platform plays one seed alike; on Linux it must keep drawing
+// what the standard library's distribution drew there, or every seeded run and trace would change.
+TEST(Random, IntegerDrawsMatchTheLinuxLibrarysDistribution) {
+  const std::pair<int, int> ranges[] = {{0, 2}, {0, 3}, {0, 7}, {-5, 6}, {1, 1000}, {-2147483647, 2147483647}, {0, 1 << 30}};
+  for (const auto& [a, b] : ranges) {
+    SCOPED_TRACE(std::to_string(a) + ".." + std::to_string(b));
+    for (std::uint64_t seed : {1ull, 7ull, 0x9e3779b97f4a7c15ull}) {
+      Random ours(seed);
+      std::mt19937_64 engine(seed);
+      for (int i = 0; i < 2000; ++i) ASSERT_EQ(ours.Range(a, b), std::uniform_int_distribution<int>(a, b - 1)(engine));
+    }
+  }
 }
 
 TEST(Random, SameSeedAndPurposeGiveTheSameDraws) {

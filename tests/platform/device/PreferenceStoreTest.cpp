@@ -136,6 +136,61 @@ TEST(PreferenceStore, OpeningRemovesTheTemporaryFilesOfKilledWritersOnly) {
   ::waitpid(running, &status, 0);
 }
 
+int ErrorsContaining(const LogCapture& capture, std::string_view fragment) {
+  int n = 0;
+  for (const LogEntry& e : capture.Entries()) n += e.Level == LogLevel::Error && e.Text.find(fragment) != std::string::npos;
+  return n;
+}
+
+// Storage that refuses its saves (a browser with storage switched off, here a data directory that can't be
+// made because a file has its name) must not stop the game: values hold for the run, one line says so, and
+// once saves work again the next one keeps everything, also what was set meanwhile.
+TEST(PreferenceStore, RefusedSavesKeepValuesForTheRunAndCatchUpWhenStorageReturns) {
+  const TempDir dir = ScratchDir();
+  const fs::path blocked = dir.Path() / "data";
+  std::ofstream(blocked) << "not a directory";
+  const fs::path file = blocked / "preferences.json";
+  LogCapture capture;
+  Log::SetQuiet(true);
+  PreferenceStore prefs(file);
+  prefs.SetString("ID", "abc");
+  prefs.SetInt("MUTE", 1);
+  prefs.SetString("NICK_NAME", "runner");
+  EXPECT_EQ(prefs.GetString("ID"), "abc");
+  EXPECT_EQ(prefs.GetInt("MUTE"), 1);
+  EXPECT_EQ(ErrorsContaining(capture, "not saved"), 1);
+
+  fs::remove(blocked);
+  prefs.SetInt("MUTE", 0);
+  {
+    PreferenceStore restarted(file);
+    EXPECT_EQ(restarted.GetString("ID"), "abc");
+    EXPECT_EQ(restarted.GetString("NICK_NAME"), "runner");
+    EXPECT_EQ(restarted.GetInt("MUTE", -1), 0);
+  }
+  // A refusal after good saves is told again.
+  fs::remove_all(blocked);
+  std::ofstream(blocked) << "not a directory";
+  prefs.DeleteKey("ID");
+  Log::SetQuiet(false);
+  EXPECT_EQ(ErrorsContaining(capture, "not saved"), 2);
+}
+
+TEST(Device, WithoutStorageTheIdentifierStillHoldsForTheRun) {
+  const TempDir dir = ScratchDir();
+  const fs::path blocked = dir.Path() / "data";
+  std::ofstream(blocked) << "not a directory";
+  LogCapture capture;
+  Log::SetQuiet(true);
+  Device::Install({blocked, false});
+  const std::string id = Device::UniqueIdentifier();
+  Log::SetQuiet(false);
+  EXPECT_EQ(id.size(), 32u);
+  // The login sends it more than once; a new one each time would be a new device each time.
+  EXPECT_EQ(Device::UniqueIdentifier(), id);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "identifier not saved"));
+}
+
 TEST(Device, TheIdentifierIsMadeOnceAndKept) {
   const TempDir dir = ScratchDir();
   Device::Install({dir.Path(), false});

@@ -1,0 +1,16 @@
+# Run after the web build links: puts the page's own files beside the module, and writes the files'
+# uncompressed sizes for the loading bar. -DSOURCE=web folder -DOUT=output folder.
+foreach(f page.js page.css scenario.js)
+  configure_file(${SOURCE}/${f} ${OUT}/${f} COPYONLY)
+endforeach()
+set(json "{")
+set(sep "")
+foreach(f lanerunner.wasm lanerunner.js lanerunner.worker.js lanerunner.data)
+  if(EXISTS ${OUT}/${f})
+    file(SIZE ${OUT}/${f} size)
+    string(APPEND json "${sep}\"${f}\": ${size}")
+    set(sep ", ")
+  endif()
+endforeach()
+string(APPEND json "}\n")
+file(WRITE ${OUT}/lanerunner.sizes.json "${json}")

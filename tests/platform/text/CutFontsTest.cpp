@@ -1,0 +1,133 @@
+// The fonts cut for builds that carry their own (scripts/cut-fonts, run by the fixture of this test into
+// $LR_CUT_FONTS), found through the packaged-font lookup: they must shape and draw the game's texts and
+// nicknames exactly as the full installed fonts do, and the lookup must answer as the system one does.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/text/FontLocator.h"
+#include "platform/text/TextShaper.h"
+
+namespace lr {
+namespace {
+
+std::string CutFonts() {
+  const char* dir = std::getenv("LR_CUT_FONTS");
+  return dir ? dir : "";
+}
+
+// Puts the system's fonts back whatever the test does.
+struct PackagedFontsFrom {
+  explicit PackagedFontsFrom(const std::string& dir) { UsePackagedFonts(dir); }
+  ~PackagedFontsFrom() { UsePackagedFonts(""); }
+};
+
+struct Drawn {
+  std::string Family;
+  float X, Advance, XOffset, YOffset;
+  GlyphBitmap Bitmap;
+};
+
+std::vector<Drawn> ShapeAndDraw(TextShaper& shaper, const std::string& text, float size) {
+  std::vector<Drawn> out;
+  auto lines = shaper.ShapeLines(text, size);
+  EXPECT_TRUE(lines) << lines.Error().Message;
+  if (!lines) return out;
+  for (const ShapedText& line : lines.Value()) {
+    for (const ShapedGlyph& g : line.Glyphs) {
+      auto bitmap = shaper.RasterizeGlyph(g.GlyphId, size, g.Face);
+      EXPECT_TRUE(bitmap) << bitmap.Error().Message;
+      out.push_back({shaper.Faces()[g.Face].Family, g.X, g.XAdvance, g.XOffset, g.YOffset,
+                     bitmap ? bitmap.Value() : GlyphBitmap{}});
+    }
+  }
+  return out;
+}
+
+TEST(CutFonts, ShapeAndDrawTheGameTextsAsTheFullFontsDo) {
+  ASSERT_FALSE(CutFonts().empty()) << "LR_CUT_FONTS is not set";
+  // Messages of the game (joined Arabic with marks and a question mark), its button, the endless sign,
+  // figures, and nicknames in both scripts.
+  const std::vector<std::string> texts = {
+      "\u062e\u0637\u0623 \u0623\u062b\u0646\u0627\u0621 \u0627\u0644\u0627\u062a\u0635\u0627\u0644 "
+      "\u0628\u0627\u0644\u0634\u0628\u0643\u0629\n\u0647\u0644 \u062a\u0631\u063a\u0628 "
+      "\u0628\u0625\u0639\u0627\u062f\u0629 \u062a\u0634\u063a\u064a\u0644 \u0627\u0644\u0644\u0639\u0628\u0629\u061f",
+      "\u0645\u0633\u0628\u0642\u064b\u0627 \u0627\u0628\u062f\u0623 \u0644\u0627",
+      "\xe2\x88\x9e",
+      "12,345 x3 100%",
+      "Runner-3fa2c0de",
+      "\u0644\u0627\u0639\u0628_\u0663\u0664 Zo\u00eb",
+  };
+  auto system = TextShaper::Create();
+  ASSERT_TRUE(system) << system.Error().Message;
+  std::vector<std::vector<Drawn>> expected;
+  for (const auto& text : texts) expected.push_back(ShapeAndDraw(system.Value(), text, 40));
+
+  PackagedFontsFrom packaged(CutFonts());
+  auto cut = TextShaper::Create();
+  ASSERT_TRUE(cut) << cut.Error().Message;
+  for (const FontFile& face : cut.Value().Faces())
+    EXPECT_EQ(std::filesystem::path(face.Path).parent_path(), std::filesystem::path(CutFonts())) << face.Path;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    const auto got = ShapeAndDraw(cut.Value(), texts[i], 40);
+    ASSERT_EQ(got.size(), expected[i].size());
+    for (std::size_t g = 0; g < got.size(); ++g) {
+      SCOPED_TRACE("glyph " + std::to_string(g));
+      EXPECT_EQ(got[g].Family, expected[i][g].Family);
+      EXPECT_EQ(got[g].X, expected[i][g].X);
+      EXPECT_EQ(got[g].Advance, expected[i][g].Advance);
+      EXPECT_EQ(got[g].XOffset, expected[i][g].XOffset);
+      EXPECT_EQ(got[g].YOffset, expected[i][g].YOffset);
+      EXPECT_EQ(got[g].Bitmap.Width, expected[i][g].Bitmap.Width);
+      EXPECT_EQ(got[g].Bitmap.Height, expected[i][g].Bitmap.Height);
+      EXPECT_TRUE(got[g].Bitmap.Coverage == expected[i][g].Bitmap.Coverage) << "the glyph draws differently";
+    }
+  }
+}
+
+TEST(CutFonts, PackagedLookupFindsFamiliesAndCoverageOnlyAmongItsFiles) {
+  ASSERT_FALSE(CutFonts().empty()) << "LR_CUT_FONTS is not set";
+  PackagedFontsFrom packaged(CutFonts());
+  EXPECT_EQ(PackagedFontDirectory(), CutFonts());
+
+  auto arabic = FindFont({"noto sans ARABIC", "ar"});
+  ASSERT_TRUE(arabic) << arabic.Error().Message;
+  EXPECT_EQ(arabic.Value().Family, "Noto Sans Arabic");
+  EXPECT_EQ(arabic.Value().Language, "ar");
+  EXPECT_EQ(std::filesystem::path(arabic.Value().Path).filename(), "NotoSansArabic-Regular.ttf");
+
+  // Installed on the system but not packaged: no substitute.
+  auto serif = FindFont({"Noto Serif", "en"});
+  ASSERT_FALSE(serif);
+  EXPECT_EQ(serif.Error().Code, TextErrorCode::FontNotFound);
+  EXPECT_NE(serif.Error().Message.find("Noto Serif"), std::string::npos);
+
+  struct Case {
+    char32_t CodePoint;
+    const char* Preferred;
+    const char* Family;  // nullptr: none of the packaged faces has it
+  };
+  for (const Case& c : {Case{U'A', "Noto Sans", "Noto Sans"},
+                        Case{U'0', "Noto Sans Arabic", "Noto Sans Arabic"},
+                        Case{U'\u0628', "Noto Sans", "Noto Sans Arabic"},
+                        Case{U'\u221E', "Noto Sans", "DejaVu Sans"},
+                        Case{U'\u4E2D', "Noto Sans", nullptr}}) {
+    SCOPED_TRACE(static_cast<unsigned>(c.CodePoint));
+    auto found = FindFontCovering(c.CodePoint, c.Preferred);
+    if (!c.Family) {
+      ASSERT_FALSE(found);
+      EXPECT_EQ(found.Error().Code, TextErrorCode::FontNotFound);
+      continue;
+    }
+    ASSERT_TRUE(found) << found.Error().Message;
+    EXPECT_EQ(found.Value().Family, c.Family);
+  }
+  EXPECT_FALSE(FindFontCovering(U'A', "Noto Sans", /*colourOnly=*/true));
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,124 @@
+// The web build on an emulated phone against a real backend: first start and the nickname typed on the
+// page's keyboard path, the lobby, a reload that logs in again, the leaderboard, a run steered by touch and
+// paused by hiding the page, no backend, no WebGL 2, no storage.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { baseUrl, launch, phonePage } from './browser.mjs';
+import { frames, gameUrl, leaderboard, lobbyButtons, startGame, swipe, typeNickname, waitForFrame } from './game.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+test('a first start registers the typed nickname and opens the lobby; a reload logs in without the panel', async () => {
+  const { context, page, problems } = await phonePage(browser);
+  await startGame(page);
+  await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
+  // A tap on the game's name field (the middle of the screen) brings the page's own text element over it,
+  // focused, so the phone's keyboard (Arabic included) types into it.
+  const nickname = 'عدّاء Läufer';
+  await typeNickname(page, nickname);
+  const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  // The picture of the game in a phone's page that the README shows beside the Linux ones.
+  if (process.env.LR_WEB_PICTURE) await page.screenshot({ path: process.env.LR_WEB_PICTURE });
+  assert.equal(typeof lobby.energy, 'number');
+  assert.ok((await leaderboard(page)).some((row) => row.NickName === nickname), 'the backend has the typed nickname');
+  assert.deepEqual(problems, []);
+
+  await startGame(page);
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby after the reload');
+  assert.ok(!(await frames(page)).some((f) => f.panel === 'AndroidLogIn'), 'the saved login skips the nickname panel');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('without a backend the game shows the connection-error message', async () => {
+  const { context, page } = await phonePage(browser);
+  await page.route('**/api/**', (route) => route.abort('connectionrefused'));
+  await startGame(page);
+  await waitForFrame(page, (f) => f.message === 'ShowConnectionErrorDialogue', 'the connection-error message');
+  await context.close();
+});
+
+test('with storage refused the game still starts and plays to the nickname panel', async () => {
+  const { context, page } = await phonePage(browser);
+  await page.addInitScript(() => {
+    for (const name of ['localStorage', 'sessionStorage', 'indexedDB']) {
+      Object.defineProperty(window, name, { get() { throw new DOMException('storage is off', 'SecurityError'); } });
+    }
+  });
+  await startGame(page);
+  await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
+  await typeNickname(page, 'Ohne-Speicher');
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  await context.close();
+});
+
+test('a browser without WebGL 2 gets a readable message instead of a blank canvas', async () => {
+  const noGl = await launch(['--disable-webgl2']);
+  try {
+    const { page } = await phonePage(noGl);
+    await page.goto(baseUrl);
+    const message = page.locator('#problem');
+    await message.waitFor({ state: 'visible', timeout: 30000 });
+    assert.match(await message.innerText(), /WebGL 2/);
+    assert.equal(await page.locator('#play').isVisible(), false);
+  } finally {
+    await noGl.close();
+  }
+});
+
+test('the page loads to "tap to play" with no console error', async () => {
+  const { context, page, problems } = await phonePage(browser);
+  await page.goto(gameUrl());
+  await page.locator('#play').waitFor({ state: 'visible', timeout: 90000 });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// From the lobby into a run: the main scene without a login, and a tap on the play button.
+async function startRun(page) {
+  await startGame(page, gameUrl(['--start', 'main']));
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  await page.touchscreen.tap(lobbyButtons.play.x, lobbyButtons.play.y);
+  return waitForFrame(page, (f) => f.state === 'Running', 'the run');
+}
+
+test('a run is steered by touch swipes', async () => {
+  const { context, page, problems } = await phonePage(browser);
+  const running = await startRun(page);
+  await swipe(page, { x: 150, y: 600 }, { x: 290, y: 600 });
+  const swiped = await waitForFrame(page, (f) => f.events.includes('swipe:Right'), 'the swipe to the right');
+  await waitForFrame(page, (f) => f.frame >= swiped.frame && f.player?.line === running.player.line + 1, 'the figure in the lane to the right');
+  await swipe(page, { x: 290, y: 600 }, { x: 150, y: 600 });
+  await waitForFrame(page, (f) => f.frame > swiped.frame && f.events.includes('swipe:Left'), 'the swipe to the left');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('hiding the page pauses the run', async () => {
+  const { context, page } = await phonePage(browser);
+  const running = await startRun(page);
+  // Another app or the screen going off hides the page. Headless chromium never hides a page of its own
+  // accord (not even behind another tab), so the page learns it as a browser tells it: the document's
+  // visibility, then its visibilitychange event.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await new Promise((r) => setTimeout(r, 300));
+  await setHidden(false);
+  await waitForFrame(page, (f) => f.frame > running.frame && f.message === 'ShowGamePausedDialogue', 'the pause');
+  await context.close();
+});
+
+test('the leaderboard button of the lobby shows the leaderboard', async () => {
+  const { context, page } = await phonePage(browser);
+  await startGame(page, gameUrl(['--start', 'main']));
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  await page.touchscreen.tap(lobbyButtons.leaderboard.x, lobbyButtons.leaderboard.y);
+  await waitForFrame(page, (f) => f.panel === 'LeaderBoard', 'the leaderboard');
+  await context.close();
+});
