@@ -26,7 +26,18 @@ function(lr_web_app target)
     VERBATIM)
   add_custom_target(${target}_fonts DEPENDS ${fonts}.stamp)
   add_dependencies(${target} ${target}_fonts)
-  set_target_properties(${target} PROPERTIES SUFFIX ".html" LINK_DEPENDS "${shell}"
+  # The game's settings, where the game looks for them (.dev/game.toml under the source folder), with the
+  # page's origin as the backend. They carry the payload key, as the desktop game's settings do.
+  set(settings ${CMAKE_BINARY_DIR}/settings)
+  file(MAKE_DIRECTORY ${settings})
+  add_custom_target(${target}_settings
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/.dev/game.toml -DOUT=${settings}/game.toml
+            -P ${PROJECT_SOURCE_DIR}/cmake/web/settings.cmake
+    BYPRODUCTS ${settings}/game.toml
+    VERBATIM)
+  add_dependencies(${target} ${target}_settings)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html"
+    LINK_DEPENDS "${shell};${PROJECT_SOURCE_DIR}/web/page.js;${PROJECT_SOURCE_DIR}/web/page.css;${PROJECT_SOURCE_DIR}/web/scenario.js;${settings}/game.toml"
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
   target_link_options(${target} PRIVATE
     --shell-file ${shell}
@@ -37,7 +48,11 @@ function(lr_web_app target)
     -sPTHREAD_POOL_SIZE=4
     # The page starts main after its tap; tests read files (a trace) through FS.
     -sEXPORTED_RUNTIME_METHODS=FS,callMain
-    --preload-file ${fonts}@/fonts
+    # SHELL: keeps each option with its value (CMake folds repeated options into one).
+    "SHELL:--preload-file ${fonts}@/fonts"
+    "SHELL:--preload-file ${settings}/game.toml@${PROJECT_SOURCE_DIR}/.dev/game.toml"
+    # The emoji properties of the nickname rules: the one ICU data file they read (scripts/web-deps).
+    "SHELL:--preload-file ${LR_WEB_DEPS_PREFIX}/share/icu/data/uemoji.icu@/icu/icudt72l/uemoji.icu"
     -sEXIT_RUNTIME=0
     # This emscripten's HTML minifier call is broken (it hands the minifier a list as one argument).
     -sMINIFY_HTML=0

@@ -37,9 +37,10 @@
     return "";
   }
 
-  // The game's command line from the address: ?arg=--seed&arg=7 gives "--seed 7".
+  // The game's command line from the address (web/scenario.js): ?arg=--seed&arg=7 gives "--seed 7", and an
+  // input script and a trace given there become files of the module.
   function gameArguments() {
-    return new URLSearchParams(location.search).getAll("arg");
+    return window.lanerunnerScenario.prepare(Module);
   }
 
   // Reads a response's body counting bytes; total is the expected size when known.

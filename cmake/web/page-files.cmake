@@ -1,6 +1,6 @@
 # Run after the web build links: puts the page's own files beside the module, and writes the files'
 # uncompressed sizes for the loading bar. -DSOURCE=web folder -DOUT=output folder.
-foreach(f page.js page.css)
+foreach(f page.js page.css scenario.js)
   configure_file(${SOURCE}/${f} ${OUT}/${f} COPYONLY)
 endforeach()
 set(json "{")

@@ -1,0 +1,30 @@
+# Writes the game settings the page carries (OUT) from the development settings (IN, scripts/dev-setup's
+# game.toml): the same, but the backend is the page's own origin ("/": the page's server answers the API on
+# the same origin), and no CA file, which the browser's own trust replaces. Without IN the page's settings
+# name no backend, and it plays without one. The file is rewritten only when it changes, so the module is
+# linked again only then.
+if(EXISTS ${IN})
+  file(STRINGS ${IN} lines)
+  set(text "")
+  set(section "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^\\[([a-z_]+)\\]")
+      set(section ${CMAKE_MATCH_1})
+    endif()
+    if(section STREQUAL "backend" AND line MATCHES "^url[ \t]*=")
+      set(line "url = \"/\"")
+    elseif(section STREQUAL "backend" AND line MATCHES "^ca_file[ \t]*=")
+      continue()
+    endif()
+    string(APPEND text "${line}\n")
+  endforeach()
+else()
+  set(text "# No development settings (scripts/dev-setup) when this page was built: it plays without a backend.\n")
+endif()
+set(old "")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUT} "${text}")
+endif()
