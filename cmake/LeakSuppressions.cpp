@@ -16,7 +16,9 @@ extern "C" const char* __lsan_default_suppressions() {
       "leak:libLLVM\n"
       "leak:libSDL2\n"
       "leak:libdbus\n"
-      // libpqxx 6.4 loses the PGresult of a prepared statement that fails because the server ended the
-      // session; the store drops such connections, so it is one small leak per lost connection.
-      "leak:pqxx::connection_base::exec_prepared\n";
+      // libpqxx 6.4 loses the PGresult of a statement that fails because the server ended the session
+      // (a prepared one, or the BEGIN of a transaction, whose frames have no symbols); the store drops such
+      // connections, so it is one small leak per lost connection.
+      "leak:pqxx::connection_base::exec_prepared\n"
+      "leak:libpqxx-6.4.so\n";
 }

@@ -11,6 +11,9 @@ enum class ConnectionState : std::int32_t {
     ConnectionTimedOut = 1,  // made by the client itself when the transport fails
     NickNameIsTaken = 2,     // the nickname belongs to another player
     NeedRegister = 3,        // no player with this identifier: ask for a nickname
+    // Made by the client itself when the backend refuses the request (status 400): the nickname sent does
+    // not meet its rules. Never on the wire: a record that carries it is not read.
+    NickNameRefused = 4,
 };
 
 }  // namespace GameData

@@ -243,7 +243,10 @@ int main(int argc, char** argv) {
   int status = hostStatus;
   if (bot) {
     for (const play::RunReport& report : bot->Reports()) std::printf("%s\n", play::Autoplay::Describe(report).c_str());
-    if (status == 0 && bot->GaveUp()) {
+    if (status == 0 && bot->Stuck()) {
+      std::fprintf(stderr, "the autoplay bot stopped: %s\n", bot->WhyStuck().c_str());
+      status = kNotFinished;
+    } else if (status == 0 && bot->GaveUp()) {
       std::printf("the autoplay bot stopped: %s\n", bot->WhyGaveUp().c_str());
       status = kBackendFailed;
     } else if (status == 0 && !bot->Finished()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
@@ -107,6 +108,22 @@ std::vector<ScriptInput> Autoplay::InputsFor(long long frame, lr::Engine& engine
   return Menus(frame, engine);
 }
 
+std::vector<ScriptInput> Autoplay::TapButton(long long frame, const std::string& handler) {
+  // A full-screen advertisement covers every button until it closes; the bot waits for it as a player does.
+  if (ButtonCentre(handler) || lr::AdNetwork::IsShowingAd()) {
+    missingSince = -1;
+    if (lr::AdNetwork::IsShowingAd()) return {};
+    return {Input(frame, InputKind::Button, handler)};
+  }
+  // A button may be missing for a moment while its panel comes in; a second on, waiting longer would only
+  // repeat the same miss until the frame limit.
+  if (missingSince < 0) missingSince = frame;
+  if (frame - missingSince < 120) return {};
+  whyStuck = "the game shows no \"" + handler + "\" button to go on with";
+  finished = true;
+  return {Input(frame, InputKind::Quit)};
+}
+
 std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/) {
   MassageBoxManager* box = MassageBoxManager::Instance();
   RunManager* run = RunManager::Instance();
@@ -116,14 +133,14 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       // Let the fall be seen, as a player would, before going on.
       if (frame - overSince < 90) return {};
       busyUntil = frame + 30;
-      // The run's report goes to the backend as the scene is left; the bot quits only once the next lobby
-      // is up, when the report has had its answer.
+      answeredOverAt = frame;
+      // The bot quits only once the next lobby is up, when the run's report has had its answer.
       if (static_cast<int>(reports.size()) >= runsWanted) {
         quitInLobby = true;
-        // Without the scene flow (a start straight into "Main") nothing reloads the scene: go all the same.
+        // Should the next lobby not come, go all the same.
         quitAt = frame + 240;
       }
-      return {Input(frame, InputKind::Button, "ok")};
+      return TapButton(frame, "ok");
     }
     if (shown == "ShowConnectionErrorDialogue" && ++connectionErrors >= 3) {
       whyGaveUp = "the game could not reach its backend (three connection errors in a row)";
@@ -132,7 +149,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
     }
     // Every question the game asks the bot is answered yes: go on, watch the video, try again.
     busyUntil = frame + 30;
-    return {Input(frame, InputKind::Button, "accept")};
+    return TapButton(frame, "accept");
   }
   if (!PanelShown(PanelName::AndroidLogIn)) typedName = false;
   if (PanelShown(PanelName::AndroidLogIn)) {
@@ -155,7 +172,13 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       return {press, release, Input(frame, InputKind::Type, name)};
     }
     busyUntil = frame + 60;
-    return {Input(frame, InputKind::Button, "AndroidSignIn")};
+    return TapButton(frame, "AndroidSignIn");
+  }
+  // The game-over message was answered and no lobby came back: nothing the bot can tap goes on from here.
+  if (!quitInLobby && run && run->State() == RunState::Over && answeredOverAt >= 0 && frame - answeredOverAt > 240) {
+    whyStuck = "the game stayed at the end of its run after the game-over message was answered";
+    finished = true;
+    return {Input(frame, InputKind::Quit)};
   }
   if (quitInLobby) {
     if (run && run->State() == RunState::Lobby && !(box && box->IsShowingMassageBox()))
@@ -167,6 +190,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
   if (run && run->State() == RunState::Lobby && PanelShown(PanelName::Lobby) && ButtonCentre("PlayGame")) {
     busyUntil = frame + 30;
     inRun = true;
+    answeredOverAt = -1;
     connectionErrors = 0;
     current = RunReport{};
     lastHit.clear();

@@ -39,6 +39,9 @@ class Autoplay : public InputSource {
   // It stopped without playing its runs (the game kept answering with the connection-error message).
   bool GaveUp() const { return !whyGaveUp.empty(); }
   const std::string& WhyGaveUp() const { return whyGaveUp; }
+  // It stopped because the game showed no button for the answer it had to give.
+  bool Stuck() const { return !whyStuck.empty(); }
+  const std::string& WhyStuck() const { return whyStuck; }
   // One line a finished run: distance, balls, tickets, what ended it.
   static std::string Describe(const RunReport& report);
 
@@ -51,6 +54,8 @@ class Autoplay : public InputSource {
   };
 
   std::vector<ScriptInput> Menus(long long frame, lr::Engine& engine);
+  // A tap on the shown button for the handler; when none is shown, the bot stops (Stuck).
+  std::vector<ScriptInput> TapButton(long long frame, const std::string& handler);
   std::vector<ScriptInput> Drive(long long frame, lr::Engine& engine);
   std::vector<Threat> ThreatsIn(int line, lr::Engine& engine) const;
   void TrackBlocksCrossed(lr::Engine& engine);
@@ -77,6 +82,9 @@ class Autoplay : public InputSource {
   int namesTried = 0;
   int connectionErrors = 0;
   std::string whyGaveUp;
+  std::string whyStuck;
+  long long missingSince = -1;
+  long long answeredOverAt = -1;  // the frame of the tap on the last game-over message's OK  // the frame since which the button to tap has not been shown
   std::map<const void*, std::pair<std::string, float>> blocksAhead;  // block, its template and far end
 };
 

@@ -11,6 +11,7 @@
 #include "run/Settings.h"
 #include "session/EntryManager.h"
 #include "session/GameManager.h"
+#include "session/RunReport.h"
 #include "ui/AudioManager.h"
 #include "ui/MassageBoxManager.h"
 #include "ui/UI_Manager.h"
@@ -45,7 +46,11 @@ void RunManager::SetState(RunState value) {
     case RunState::Lobby:
       lr::Time::SetTimeScale(1.0f);
       if (ui) ui->ActivatePanel(PanelName::Lobby);
-      if (audio) audio->PlayAudio(ClipName::Lobby, true);
+      if (audio) {
+        // A run left from the pause message still has its music playing: the sound outlives the scene.
+        audio->StopAudio(ClipName::Background);
+        audio->PlayAudio(ClipName::Lobby, true);
+      }
       break;
     case RunState::Verifying:
       break;
@@ -74,6 +79,11 @@ void RunManager::SetState(RunState value) {
         }
       }
       // The time scale stays 1: the ragdoll falls and the camera pulls back under the message.
+      // Reported at once, not as the scene is left: a game closed at the message must not lose the run.
+      if (isInstance && !reported && EntryManager::Instance()) {
+        reported = true;
+        ReportLostRun(_currentCollectedBalls, _currentCollectedTickets);
+      }
       if (messages) messages->ShowGameOverDialogue();
       if (PlayerFollower* follower = PlayerFollower::Instance()) follower->ActivateGameOverEffect();
       if (audio) {
@@ -153,19 +163,4 @@ void RunManager::OnStart() {
   SetCurrentCollectedTickets(0);
   SetCurrentCollectedBalls(0);
   SetState(RunState::Lobby);
-}
-
-void RunManager::OnDestroy() {
-  if (!isInstance) return;
-  if (_state != RunState::Over || !EntryManager::Instance()) return;
-  ReportRun();
-}
-
-void RunManager::ReportRun() {
-  GameManager* game = GameManager::Instance();
-  if (!game) return;
-  game->SetTotalCollectedBalls(game->TotalCollectedBalls() + _currentCollectedBalls);
-  game->SetTotalCollectedTickets(game->TotalCollectedTickets() + _currentCollectedTickets);
-  // Sent once; the task finishes on its own after this component is gone and its result is not used.
-  (void)game->UpdatePlayerDataAsync(_currentCollectedTickets);
 }

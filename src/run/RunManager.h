@@ -1,6 +1,6 @@
 // The state of the one run the main scene holds: lobby, energy check, intro, running, paused, over. Writing
 // the state performs its entry effects (panels, music, time scale, messages, camera); the play routine
-// spends energy and plays the intro; the run's counters; the report to the profile after a lost run.
+// spends energy and plays the intro; the run's counters; the report to the profile when a run is lost.
 // Main thread only.
 #pragma once
 
@@ -53,12 +53,10 @@ class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   float TimeToStart() const;
   lr::Routine PlayRoutine();
-  void ReportRun();
 
   int _currentCollectedBalls = 0;
   int _currentCollectedTickets = 0;
@@ -66,4 +64,5 @@ class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager
   bool _setNewBest = false;
   RunState _state = RunState::Lobby;
   bool isInstance = false;  // a refused second copy reports nothing
+  bool reported = false;    // a run is reported once, however often Over is entered
 };

@@ -68,7 +68,7 @@ std::string RefusalReason(const GameData::SettingData& d) {
   // The percentage is a logarithm to this base: base 1 or below has no value.
   if (!(d.MovementBaseLog > 1.0f)) return "MovementBaseLog is not above 1";
   // Durations, speeds and distances run backwards when negative (a jump that never lands, a slide that
-  // never ends); zero is taken as it comes.
+  // never ends); zero is taken as it comes, except below.
   const struct {
     const char* name;
     float value;
@@ -89,6 +89,14 @@ std::string RefusalReason(const GameData::SettingData& d) {
                      {"CollectibleTicketDistanceDelta", d.CollectibleTicketDistanceDelta}};
   for (const auto& entry : nonNegative)
     if (entry.value < 0.0f) return std::string(entry.name) + " is negative";
+  // A lane change or a jump at speed 0 never arrives and never lands, and a jump of no height has no
+  // fraction of its height to animate: these must be above 0.
+  const struct {
+    const char* name;
+    float value;
+  } positive[] = {{"JumpSpeed", d.JumpSpeed}, {"JumpHeight", d.JumpHeight}, {"TurnSpeed", d.TurnSpeed}};
+  for (const auto& entry : positive)
+    if (!(entry.value > 0.0f)) return std::string(entry.name) + " is not above 0";
   return {};
 }
 

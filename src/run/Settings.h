@@ -64,8 +64,9 @@ class Settings : public lr::Component, public lr::DestroyingSingleton<Settings> 
   float GetFloatValue(SettingsKey key) const;
   void SetFloatKey(SettingsKey key, float value);
   // Replaces the registry with the backend's values. A record that would leave the run undefined (a value
-  // that is not finite, a logarithm base not above 1, a negative duration, speed or distance) is refused as
-  // a whole with one log line and the registry keeps its values; the answer says whether it was taken.
+  // that is not finite, a logarithm base not above 1, a negative duration, speed or distance, a jump or
+  // lane-change speed or a jump height of 0) is refused as a whole with one log line and the registry
+  // keeps its values; the answer says whether it was taken.
   bool SetSettingsFromRemote(const GameData::SettingData& data);
 
   bool ShouldCreateTickets() const { return shouldCreateTickets; }

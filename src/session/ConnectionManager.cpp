@@ -13,10 +13,17 @@
 namespace lr {
 namespace {
 
-GameData::CallbackLogin NoConnection() {
+GameData::CallbackLogin Failed(GameData::ConnectionState state) {
   GameData::CallbackLogin result;
-  result.ConnectionState = GameData::ConnectionState::ConnectionTimedOut;
+  result.ConnectionState = state;
   return result;
+}
+
+GameData::CallbackLogin NoConnection() { return Failed(GameData::ConnectionState::ConnectionTimedOut); }
+
+// The backend answered and refused what was sent: an answer, not a failed connection.
+bool IsRefusal(const HttpResult& answer) {
+  return !answer.Succeeded() && answer.Failure().Kind == HttpFailureKind::ErrorStatus && answer.Failure().Status == 400;
 }
 
 // The envelope that carries json enciphered; none when the cipher has no key, so that its failure
@@ -49,11 +56,13 @@ Task<GameData::CallbackLogin> ConnectionManager::LoginOrRegister(std::optional<s
                                                                  std::optional<std::string> id) {
   GameData::SendData request;
   request.PlayerId = std::move(id);
+  const bool withNickName = nickName.has_value();
   request.NickName = std::move(nickName);
   const std::optional<std::string> body = Envelope(GameData::ToJson(request));
   if (!body) co_return NoConnection();
 
   const HttpResult answer = co_await Post("Game/Login", *body);
+  if (withNickName && IsRefusal(answer)) co_return Failed(GameData::ConnectionState::NickNameRefused);
   if (!answer.Succeeded()) co_return NoConnection();
   GameData::ReadResult<GameData::CallbackLogin> read = GameData::ReadCallbackLogin(answer.Response().Text);
   // The callers read the profile of a successful login: one without a profile is as unusable as

@@ -27,7 +27,8 @@ class ConnectionManager {
   static inline std::string ServerUrl;
 
   // id goes into PlayerId, nickName into NickName; none is sent as null. On failure: a record with
-  // ConnectionTimedOut and no PlayerData.
+  // ConnectionTimedOut and no PlayerData, or NickNameRefused when a nickname was sent and the backend
+  // refused the request (400).
   static Task<GameData::CallbackLogin> LoginOrRegister(std::optional<std::string> nickName,
                                                        std::optional<std::string> id);
   // True when the backend answered with a 2xx status, whatever the answer's body.

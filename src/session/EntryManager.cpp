@@ -9,6 +9,7 @@
 #include "run/Settings.h"
 #include "session/ConnectionManager.h"
 #include "session/GameManager.h"
+#include "session/RunReport.h"
 #include "ui/MassageBoxManager.h"
 #include "ui/UI_Manager.h"
 
@@ -53,6 +54,8 @@ lr::Task<void> EntryManager::LoginAndLoadRunScene(std::optional<std::string> nic
         game->SetTotalCollectedBalls(profile.Balls);
         game->SetTotalCollectedTickets(profile.Tickets);
       }
+      // A run lost when the game was last closed or killed reaches the backend now.
+      DeliverKeptRunReport();
 
       const std::optional<GameData::SettingData> settings = co_await lr::ConnectionManager::GetSettings();
       if (!self) co_return;
@@ -64,8 +67,15 @@ lr::Task<void> EntryManager::LoginAndLoadRunScene(std::optional<std::string> nic
       co_return;
     }
     case GameData::ConnectionState::NickNameIsTaken:
+      // A saved nickname that is now another player's would be tried again at every start: drop it, so
+      // the return to the entry scene asks the device login and then the player for a new one.
+      if (GameManager* game = GameManager::Instance()) game->SetNickName(std::nullopt);
       if (UI_Manager* ui = UI_Manager::Instance()) ui->SetNickNameInputField("");
       if (MassageBoxManager* box = MassageBoxManager::Instance()) box->ShowNickNameIsTakenDialogue();
+      co_return;
+    case GameData::ConnectionState::NickNameRefused:
+      if (GameManager* game = GameManager::Instance()) game->SetNickName(std::nullopt);
+      if (UI_Manager* ui = UI_Manager::Instance()) ui->RefuseNickName();
       co_return;
     default:
       ShowConnectionError();

@@ -123,9 +123,13 @@ void GameManager::GetRewardVideo() {
   UpdatePlayerDataAsync(0);
 }
 
-void GameManager::LoadRunScene() { StartRoutine(LoadRunSceneRoutine()); }
+void GameManager::LoadRunScene() {
+  if (!LoadPending()) StartRoutine(LoadRunSceneRoutine());
+}
 
-void GameManager::LoadEntryScene() { StartRoutine(LoadEntrySceneRoutine()); }
+void GameManager::LoadEntryScene() {
+  if (!LoadPending()) StartRoutine(LoadEntrySceneRoutine());
+}
 
 lr::Routine GameManager::LoadRunSceneRoutine() {
   // First, so the one-second wait below also ends when the load starts from a pause.
@@ -135,6 +139,7 @@ lr::Routine GameManager::LoadRunSceneRoutine() {
     ui->ActivatePanel(PanelName::Waiting);
   }
   const std::shared_ptr<lr::SceneLoad> load = lr::SceneManager::LoadSceneAsync("Main");
+  pendingLoad = load;
   load->SetAllowSceneActivation(false);
   while (load->Progress() != kLoadReady) co_await lr::NextFrame{};
   co_await lr::Seconds(1.0f);
@@ -146,6 +151,7 @@ lr::Routine GameManager::LoadEntrySceneRoutine() {
   // Its one-second wait counts game time; a restart asked for from a stopped game must still end.
   lr::Time::SetTimeScale(1);
   const std::shared_ptr<lr::SceneLoad> load = lr::SceneManager::LoadSceneAsync("Entry");
+  pendingLoad = load;
   load->SetAllowSceneActivation(false);
   while (load->Progress() != kLoadReady) co_await lr::NextFrame{};
   co_await lr::Seconds(1.0f);

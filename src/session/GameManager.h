@@ -3,11 +3,13 @@
 // A session component of the entry scene; reaches the other managers only through their Instance().
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Singleton.h"
 #include "platform/core/Task.h"
 #include "platform/push/PushMessaging.h"
@@ -34,9 +36,12 @@ class GameManager : public lr::Component, public lr::DestroyingSingleton<GameMan
 
   void QuitGame();
 
-  // Start the main-scene and entry-scene load routines on this component.
+  // Start the main-scene and entry-scene load routines on this component. One load at a time: a load asked
+  // for while another is pending is ignored, since the engine activates loads in order and the second,
+  // left behind with its activation held back, would hold back every later one.
   void LoadRunScene();
   void LoadEntryScene();
+  bool LoadPending() const { return pendingLoad && !pendingLoad->IsDone(); }
 
   // Push messaging: the dependency check and the two event handlers. The check's continuation and the
   // handlers run on the service's thread, so they belong to no instance and only write log lines.
@@ -53,6 +58,7 @@ class GameManager : public lr::Component, public lr::DestroyingSingleton<GameMan
   lr::Routine LoadRunSceneRoutine();
   lr::Routine LoadEntrySceneRoutine();
 
+  std::shared_ptr<lr::SceneLoad> pendingLoad;
   bool _unlimitedEnergy = false;
   std::optional<std::string> _playerId;
   std::optional<std::string> _nickName;

@@ -21,6 +21,8 @@ void BaseObstacle::OnTriggerEntered(lr::Collider& other) {
     const Player* player = Player::Instance();
     if (!player || &other.GetGameObject() != &player->GetGameObject()) return;
   }
+  // The run ends once: a second obstacle touched in the same physics step finds it over already.
+  if (const RunManager* run = RunManager::Instance(); run && run->State() == RunState::Over) return;
   lr::FrameEvents::Emit("hit", "BaseObstacle");
   // 39 of the 100 values show an advertisement.
   if (random.Range(0, 100) > 60)

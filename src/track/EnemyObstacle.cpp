@@ -40,6 +40,8 @@ void EnemyObstacle::OnCreate() {
 void EnemyObstacle::OnEnable() { StartRoutine(StartingState()); }
 
 void EnemyObstacle::OnDisable() {
+  // The action's routine ends here before it can restore the running shape itself.
+  ResetCollider();
   GetTransform().SetLocalPosition(oldLocalPosition);
   if (Ragdoll* model = modelRagdoll.Get()) model->GetTransform().SetLocalPosition(modelLocalPosition);
   _isSliding = false;
@@ -119,7 +121,8 @@ lr::Routine EnemyObstacle::Jump() {
   while (newY >= minY) {
     const float step = JumpingSpeed() * GetGameObject().GetEngine().DeltaTime();
     newY = falling ? newY - step : newY + step;
-    animatorValue = (newY - minY) / JumpingHeight();
+    // A jump of no height stays on the ground in the animation instead of dividing by zero.
+    animatorValue = JumpingHeight() > 0.0f ? (newY - minY) / JumpingHeight() : 0.0f;
     if (Ragdoll* model = modelRagdoll.Get()) {
       lr::Vec3 p = model->GetTransform().Position();
       p.y = newY;
@@ -140,6 +143,8 @@ lr::Routine EnemyObstacle::Jump() {
 void EnemyObstacle::OnTriggerEntered(lr::Collider& other) {
   Player* player = other.GetGameObject().GetComponent<Player>();
   if (!player || player != Player::Instance()) return;
+  // The run ends once: a second obstacle touched in the same physics step finds it over already.
+  if (const RunManager* run = RunManager::Instance(); run && run->State() == RunState::Over) return;
   player->ActivateRagdoll();
   // Both draws are always made.
   const lr::Vec3 side = random.Range(0, 2) == 0 ? lr::Vec3(-1, 0, 0) : lr::Vec3(1, 0, 0);

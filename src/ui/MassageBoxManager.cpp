@@ -2,6 +2,8 @@
 #include "ui/MassageBoxManager.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "run/RunManager.h"
 #include "services/AdsManager.h"
 #include "session/GameManager.h"
@@ -39,7 +41,14 @@ void LoadEntryScene() {
   if (GameManager* game = GameManager::Instance()) game->LoadEntryScene();
 }
 void LoadRunScene() {
-  if (GameManager* game = GameManager::Instance()) game->LoadRunScene();
+  if (GameManager* game = GameManager::Instance()) {
+    game->LoadRunScene();
+    return;
+  }
+  // A start straight into the main scene has no session to load it: it loads again by itself, from a
+  // stopped game too.
+  lr::Time::SetTimeScale(1);
+  lr::SceneManager::LoadSceneAsync("Main");
 }
 void QuitGame() {
   if (GameManager* game = GameManager::Instance()) game->QuitGame();

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "GameData/NickName.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/ui/Image.h"
 #include "run/RunManager.h"
 #include "run/Settings.h"
 #include "services/AdsManager.h"
@@ -91,6 +94,24 @@ void UI_Manager::DeactivateAllPanels() {
 void UI_Manager::AndroidLogInScenario() { ActivatePanel(PanelName::AndroidLogIn); }
 
 void UI_Manager::AppleLogInScenario() { ActivatePanel(PanelName::AppleLogIn); }
+
+void UI_Manager::RefuseNickName() {
+  ActivatePanel(PanelName::AndroidLogIn);
+  MarkNickNameField(true);
+}
+
+void UI_Manager::MarkNickNameField(bool refused) {
+  nickNameRefused = refused;
+  lr::Image* background = nickNameInputText ? nickNameInputText->GetGameObject().GetComponent<lr::Image>() : nullptr;
+  if (!background) return;
+  if (refused && !nickNameFieldColour) {
+    nickNameFieldColour = background->Colour();
+    background->SetColour({0.86f, 0.24f, 0.26f, 1.0f});
+  } else if (!refused && nickNameFieldColour) {
+    background->SetColour(*nickNameFieldColour);
+    nickNameFieldColour.reset();
+  }
+}
 
 void UI_Manager::UpdatePlayerEnergyLabels(int value) {
   const GameManager* game = GameManager::Instance();
@@ -184,7 +205,13 @@ void UI_Manager::AppleLogIn() {
 void UI_Manager::AndroidSignIn() {
   if (!nickNameInputText) return;
   const std::string nickname = nickNameInputText->Text();
-  if (nickname.empty()) return;
+  // The backend's own rules, so that a name it would refuse is never sent: blank, invisible, control or
+  // bidi-control characters, or too long.
+  if (GameData::CheckNickName(nickname, kNickNameMaxCodePoints)) {
+    RefuseNickName();
+    return;
+  }
+  MarkNickNameField(false);
   if (EntryManager* entry = EntryManager::Instance())
     entry->LoginAndLoadRunScene(nickname, lr::Device::UniqueIdentifier());
 }

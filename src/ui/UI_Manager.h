@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Colour.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RtlLabel.h"
@@ -35,6 +36,9 @@ struct StateTransformPair {
   PanelName name = PanelName::Lobby;
   lr::Ref<lr::GameObject> panel;
 };
+
+// The longest nickname the backend takes by default, in code points.
+inline constexpr int kNickNameMaxCodePoints = 32;
 
 class UI_Manager : public lr::Component, public lr::DestroyingSingleton<UI_Manager> {
  public:
@@ -70,6 +74,10 @@ class UI_Manager : public lr::Component, public lr::DestroyingSingleton<UI_Manag
   void DeactivateAllPanels();
   void AndroidLogInScenario();
   void AppleLogInScenario();
+  // The nickname panel again with its field marked as refused (its background red), after a name the
+  // device's check or the backend refused; the mark goes with the next name that is sent.
+  void RefuseNickName();
+  bool NickNameRefused() const { return nickNameRefused; }
 
   // Counters: each writes one value into every label of its list.
   void UpdatePlayerEnergyLabels(int value);
@@ -105,4 +113,7 @@ class UI_Manager : public lr::Component, public lr::DestroyingSingleton<UI_Manag
   // The one shake of the ball counter that may run at a time, shared by all ball labels.
   lr::TweenHandle currentCollectedBallsShake;
   bool isInstance = false;
+  void MarkNickNameField(bool refused);
+  bool nickNameRefused = false;
+  std::optional<lr::Colour> nickNameFieldColour;  // the field's own colour while it is marked
 };

@@ -129,6 +129,10 @@ TEST_F(Tuning, ARecordThatWouldLeaveTheRunUndefinedIsRefusedWhole) {
       {"negative duration", [](GameData::SettingData& d) { d.SlidTime = -0.1f; }},
       {"negative speed", [](GameData::SettingData& d) { d.MovementSpeed = -10.0f; }},
       {"negative wait", [](GameData::SettingData& d) { d.TimeToStart = -1.0f; }},
+      // The controls freeze: the lane change never arrives, the jump never lands or has no height.
+      {"no turn speed", [](GameData::SettingData& d) { d.TurnSpeed = 0.0f; }},
+      {"no jump speed", [](GameData::SettingData& d) { d.JumpSpeed = 0.0f; }},
+      {"no jump height", [](GameData::SettingData& d) { d.JumpHeight = 0.0f; }},
   };
   const std::vector<float> before = AllValues(settings());
   for (const Case& c : cases) {

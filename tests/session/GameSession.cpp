@@ -57,6 +57,7 @@ GameSession::GameSession(GameSessionOptions options) {
     backend::test::TestServerOptions serverOptions;
     serverOptions.CustomStore = std::move(recording);
     serverOptions.Tuning = options.tuning;
+    serverOptions.NickNameMax = options.nickNameMax;
     server = std::make_unique<backend::test::TestServer>(std::move(serverOptions));
     lr::HttpClient::SetDefaultCaFile(server->CaFile());
     lr::ConnectionManager::ServerUrl = "https://127.0.0.1:" + std::to_string(server->Port());
@@ -65,6 +66,10 @@ GameSession::GameSession(GameSessionOptions options) {
     // Port 1 on loopback: nobody listens, every call is refused at once.
     lr::ConnectionManager::ServerUrl = "https://127.0.0.1:1";
   }
+  Open();
+}
+
+void GameSession::Open() {
   lr::Device::Install({.DataDirectory = dataDir.Path()});
   lr::AdNetwork::Configure({.LoadDelaySeconds = 0.05, .AdSeconds = 0.2});
   lr::PushMessaging::Configure({});
@@ -84,6 +89,13 @@ GameSession::~GameSession() {
   engine.reset();
   audio.reset();
   server.reset();
+}
+
+void GameSession::Reopen() {
+  host.reset();
+  engine.reset();
+  audio.reset();
+  Open();
 }
 
 void GameSession::Launch() { engine->LoadSceneAsync("Entry"); }

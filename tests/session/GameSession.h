@@ -62,6 +62,8 @@ struct GameSessionOptions {
   bool withBackend = true;
   // Tuning values the server serves instead of its defaults (as text, as the store keeps them).
   std::map<std::string, std::string> tuning;
+  // The longest nickname the server takes, in code points.
+  int nickNameMax = 32;
 };
 
 class GameSession {
@@ -71,6 +73,9 @@ class GameSession {
 
   // Starts the entry scene, as the executable does.
   void Launch();
+  // Closes the game as a player's close does (the engine goes, answers still on their way are dropped) and
+  // starts it again on the same device and backend, up to the entry scene's load: call Launch next.
+  void Reopen();
   // Frames of the headless host until done() holds; false when the real-time limit passed first.
   bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60));
   // Frames for this much game time (at least one frame).
@@ -102,6 +107,7 @@ class GameSession {
   std::unique_ptr<lr::Engine> engine;
   std::shared_ptr<lr::AudioDevice> audio;
   std::unique_ptr<lr::HeadlessHost> host;
+  void Open();
 };
 
 template <class T>

@@ -199,17 +199,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"StandingLeft", -1, 0, 1, {-1, 0, -1}}, PushCase{"StandingRight", -1, 1, 0, {1, 0, -1}}),
     [](const auto& c) { return c.param.Name; });
 
-TEST_F(Opponent, ReturnsToItsPlaceWhenItsBlockComesBack) {
+// Returned mid-action, jumping or sliding: it comes back as it stood, with the running collider.
+class OpponentReturn : public Opponent, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OpponentReturn, ReturnsToItsPlaceWhenItsBlockComesBack) {
+  const int action = GetParam();
   MovePlayer({2.75f, 1, 0});
   TrackBlock* block = nullptr;
   EnemyObstacle& enemy = PlaceOpponent({0, 1, 5}, &block);
   const Vec3 home = enemy.oldLocalPosition;
   const Vec3 modelHome = enemy.ModelRagdoll()->GetTransform().LocalPosition();
   Frames(1);
-  enemy.randomNumber = 0;
-  ASSERT_TRUE(RunUntil([&] { return enemy.IsJumping(); }));
+  enemy.randomNumber = action;
+  ASSERT_TRUE(RunUntil([&] { return action == 0 ? enemy.IsJumping() : enemy.IsSliding(); }));
   Frames(20);
-  ASSERT_GT(enemy.animatorValue, 0.3f) << "in the air";
+  if (action == 0) {
+    ASSERT_GT(enemy.animatorValue, 0.3f) << "in the air";
+  } else {
+    ASSERT_LT(enemy.animatorValue, -0.3f) << "down";
+  }
   enemy.ActivateRagdoll();
   Return(*block);
   EXPECT_EQ(enemy.GetTransform().LocalPosition(), home);
@@ -218,6 +226,10 @@ TEST_F(Opponent, ReturnsToItsPlaceWhenItsBlockComesBack) {
   EXPECT_FALSE(enemy.IsSliding());
   EXPECT_FALSE(enemy.IsRagdollActivated());
   EXPECT_TRUE(enemy.mainCollider->Enabled());
+  const CapsuleCollider& shape = *enemy.mainCollider;
+  EXPECT_EQ(shape.Center(), Vec3(0, 0.5f, 0));
+  EXPECT_EQ(shape.Radius(), 0.5f);
+  EXPECT_EQ(shape.Height(), 3.0f);
 
   ASSERT_EQ(&Place("OpponentRun", {0, -20, 500}), block);
   EXPECT_EQ(enemy.GetTransform().LocalPosition(), home);
@@ -226,6 +238,25 @@ TEST_F(Opponent, ReturnsToItsPlaceWhenItsBlockComesBack) {
   EXPECT_FALSE(enemy.slidingIndicator->ActiveSelf());
   Frames(64);
   EXPECT_EQ(enemy.GetTransform().LocalPosition(), home) << "a new wait before it moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, OpponentReturn, ::testing::Values(0, 1),
+                         [](const auto& c) { return c.param == 0 ? "Jumping" : "Sliding"; });
+
+// A jump of no height (a configured value; the backend's is refused) keeps the animation value finite.
+TEST_F(Opponent, AJumpOfNoHeightStaysOnTheGround) {
+  Tune(SettingsKey::JumpHeight, 0.0f);
+  MovePlayer({2.75f, 1, 0});
+  EnemyObstacle& enemy = PlaceOpponent({0, 1, 5});
+  Frames(1);
+  enemy.randomNumber = 0;
+  ASSERT_TRUE(RunUntil([&] { return enemy.IsJumping(); }));
+  for (int i = 0; i < 8 && enemy.IsJumping(); ++i) {
+    EXPECT_TRUE(std::isfinite(enemy.animatorValue));
+    Frames(1);
+  }
+  EXPECT_TRUE(RunUntil([&] { return !enemy.IsJumping(); }, 20)) << "the jump did not end";
+  EXPECT_TRUE(std::isfinite(enemy.animatorValue));
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // throws the ragdoll up and back; nothing else that passes through does anything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "platform/core/FrameEvents.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "run/Ragdoll.h"
 #include "track/BaseObstacle.h"
+#include "track/EnemyObstacle.h"
 #include "track/Draws.h"
 #include "track/TrackStage.h"
 
@@ -87,6 +90,47 @@ INSTANTIATE_TEST_SUITE_P(
                                    return stage.Under(other.GetGameObject(), "EnemyObstacle").GetTransform().Position();
                                  }}),
     [](const auto& c) { return c.param.Name; });
+
+// Two obstacles reached in the same physics step (a wall and its neighbour during a lane change): the first
+// ends the run, the second finds it over and does nothing.
+class TwoObstaclesAtOnce : public TrackStage, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(TwoObstaclesAtOnce, EndTheRunOnce) {
+  StartMain();
+  ClearTrack();
+  const Vec3 at = player().GetTransform().Position();
+  const Random showsAnAd(SeedWhere([](Random& r) { return r.Range(0, 100) == 99; }));
+  GameObject& wall = Under(Place("WallTurns", {0, 0, 1000}).GetGameObject(), "Wall");
+  wall.GetComponent<BaseObstacle>()->SetRandom(showsAnAd);
+  GameObject* second = nullptr;
+  if (GetParam() == "TwoWalls") {
+    second = &Under(Place("WallTurns", {0, 0, 2000}).GetGameObject(), "Wall");
+    second->GetComponent<BaseObstacle>()->SetRandom(showsAnAd);
+  } else {
+    second = &Under(Place("OpponentRun", {0, -20, 2000}).GetGameObject(), "EnemyObstacle");
+  }
+  FrameEvents::SetEnabled(true);
+  FrameEvents::Take();
+  log.Clear();
+  wall.GetTransform().SetPosition(at - Vec3(0, 1, 0));
+  second->GetTransform().SetPosition(GetParam() == "TwoWalls" ? at - Vec3(0, 1, 0) : at);
+  ASSERT_TRUE(RunUntil([&] { return run().State() == RunState::Over; }, 50)) << "no hit";
+  Frames(8);
+  const std::vector<std::string> events = FrameEvents::Take();
+  FrameEvents::SetEnabled(false);
+  const auto count = [&](const std::string& prefix) {
+    return std::count_if(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("hit:"), 1);
+  EXPECT_EQ(count("state:Over"), 1);
+  EXPECT_EQ(count("sound:GameOver"), 1);
+  int adDraws = 0;
+  for (const LogEntry& e : log.Entries()) adDraws += e.Text == "Interstitial is not ready yet";
+  EXPECT_LE(adDraws, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TwoObstaclesAtOnce, ::testing::Values("TwoWalls", "WallAndOpponent"),
+                         [](const auto& c) { return c.param; });
 
 }  // namespace
 }  // namespace lr::test

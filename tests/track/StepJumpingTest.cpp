@@ -50,7 +50,8 @@ class StepJumping : public TrackStage {
 
   // One frame, with a tap (press) in it when asked.
   void Step(bool tap) {
-    if (tap) host->Pointer().Press({540, 900}).Release(1);
+    // Below the message box: a tap there reaches the gauge, never a message's button.
+    if (tap) host->Pointer().Press({540, 300}).Release(1);
     Frames(1);
   }
 

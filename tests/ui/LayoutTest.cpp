@@ -214,14 +214,15 @@ TEST(GameOver, TheResultShowsTheRunAndTheDevicesBestAndPutsTheHudAway) {
     EXPECT_GT(flash.Colour().a, 0.3f);
     w.Frames(30);
     EXPECT_FALSE(flash.Enabled());
-    // OK: the message goes, and with it the result; the HUD is back for the next run.
+    // OK: the message goes, and with it the result; the HUD is back for the next run. Without a session the
+    // OK loads the main scene again, which takes this run's manager with it.
+    const lr::Ref<RunManager> thisRun(w.run);
     w.Box().okButton->Tap();
     w.Frames(1);
     EXPECT_FALSE(w.Shown(box, "RunResult"));
     EXPECT_TRUE(w.Shown(w.Panel(PanelName::GamePlay), "CurrentBalls"));
+    EXPECT_FALSE(thisRun) << "the main scene was not loaded again";
     // Each run has a manager of its own, as each load of the main scene makes one.
-    lr::Destroy(w.run->GetGameObject());
-    w.Frames(1);
     w.engine.Construct([&] { w.run = &lr::GameObject::Create("RunManager").AddComponent<RunManager>(); });
     w.Frames(1);
   }

@@ -237,17 +237,20 @@ TEST(TapHandlers, PauseResumeRestartQuitWebSiteAndSignIn) {
   EXPECT_EQ(run.State(), RunState::Running);
   EXPECT_EQ(world.ShownPanels(), std::vector<std::string>{"GamePlay"});
 
-  // An empty nickname does nothing.
+  // An empty nickname is not sent: the nickname panel stays with its field marked.
   ui.SetNickNameInputField("");
   ui.AndroidSignIn();
-  EXPECT_EQ(world.ShownPanels(), std::vector<std::string>{"GamePlay"});
+  EXPECT_EQ(world.ShownPanels(), std::vector<std::string>{"AndroidLogIn"});
+  EXPECT_TRUE(ui.NickNameRefused());
 
   ui.RestartRun();
   EXPECT_EQ(world.ShownPanels(), std::vector<std::string>{"Waiting"});
 
   GameData::SettingData remote;
   remote.ServerUrl = "https://lanerunner.example/home";
-  remote.MovementBaseLog = 2.0f;  // the one value the registry insists on
+  // The values the registry insists on.
+  remote.MovementBaseLog = 2.0f;
+  remote.JumpSpeed = remote.JumpHeight = remote.TurnSpeed = 1.0f;
   settings.SetSettingsFromRemote(remote);
   ui.GoToWebSite();
   ASSERT_FALSE(lr::Device::OpenedUrls().empty());

@@ -89,7 +89,7 @@ export async function typeNickname(page, name) {
 const CONFIRM_BELOW_FIELD = 195 / 1080;
 
 // Where the lobby's buttons are on the emulated phone (390x844 CSS pixels), as a player finds them.
-export const lobbyButtons = { play: { x: 195, y: 682 }, leaderboard: { x: 352, y: 303 } };
+export const lobbyButtons = { play: { x: 195, y: 757 }, leaderboard: { x: 352, y: 303 } };
 
 // A swipe by touch as a finger makes it: down, a few moves over about 60 ms, up.
 export async function swipe(page, from, to) {

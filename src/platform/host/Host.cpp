@@ -21,9 +21,21 @@ void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize, ScreenInsets safeInse
   });
 }
 
+namespace {
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+}  // namespace
+
 std::string WindowUnavailableReason() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver) return {};
+  if (!driver || !*driver) {
+    // No display is named: SDL's drivers would probe all the same, and the display-server client library
+    // writes an error line to the terminal on the way, which a normal headless start must not show.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return {};
+  }
   const std::string_view d(driver);
   if (d == "dummy" || d == "offscreen" || d == "evdev")
     return "SDL_VIDEODRIVER is \"" + std::string(d) + "\", a video driver without a display";

@@ -39,7 +39,8 @@ class Host {
 // Every canvas of the engine's scenes, shown or not, gets the screen size (a canvas covers the screen).
 void SetCanvasScreenSizes(Engine& engine, Vec2 screenSize, ScreenInsets safeInsets = {});
 
-// Why a window is not even worth trying (SDL's video driver is set to one without a display), or empty.
+// Why a window is not even worth trying (SDL's video driver is set to one without a display, or none is set
+// and no display is named), or empty.
 std::string WindowUnavailableReason();
 
 // Auto: a window if one opens, else headless, with one log line saying why. Window: a window or null (the
