@@ -12,6 +12,28 @@ function parse(line) {
 
 // No frame-rate limit and no vertical sync: the animation frames come as fast as the page takes them.
 const browser = await launch(['--disable-frame-rate-limit', '--disable-gpu-vsync']);
+
+// The measured frames must be of a running game: a first, traced page plays up to the first measured frame
+// and its trace must show the run on there (the measured page is not traced, as the native game is not).
+const skip = Number(gameArgs[gameArgs.indexOf('--frame-times') + 1]);
+{
+  const { context: checkContext, page: check } = await phonePage(browser);
+  const args = gameArgs.map((a, i) => (gameArgs[i - 1] === '--frames' ? String(skip + 1) : a));
+  const q = new URLSearchParams();
+  for (const arg of args) q.append('arg', arg);
+  q.append('trace', '');
+  await check.goto(new URL('/?' + q, baseUrl).href);
+  await check.locator('#play').waitFor({ state: 'visible', timeout: 120000 });
+  await check.locator('#play').tap();
+  await check.locator('#ended').waitFor({ state: 'visible', timeout: 600000 });
+  const last = await check.evaluate(() => window.lanerunner.trace().at(-1));
+  await checkContext.close();
+  if (!last || last.state !== 'Running') {
+    console.log(`web: at frame ${last?.frame} the game is in state ${last?.state}, not a running game: no figures`);
+    await browser.close();
+    process.exit(1);
+  }
+}
 const { context, page, problems } = await phonePage(browser);
 let webLine = '';
 page.on('console', (m) => {

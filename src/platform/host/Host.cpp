@@ -29,6 +29,10 @@ bool Set(const char* name) {
 }  // namespace
 
 std::string WindowUnavailableReason() {
+#ifdef __EMSCRIPTEN__
+  // In a page the canvas is the display: no display server is ever named there.
+  return {};
+#endif
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!driver || !*driver) {
     // No display is named: SDL's drivers would probe all the same, and the display-server client library
