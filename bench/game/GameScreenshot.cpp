@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
       }
     } else {
       for (int i = 0; i < 120 * 60 && bench_game::StillRunning(); ++i) host->Frame();
-      if (!MassageBoxManager::Instance() || MassageBoxManager::Instance()->ShownMessage() != "ShowGameOverDialogue") {
+      if (!MassageBoxManager::Instance() || MassageBoxManager::Instance()->Shown() != Message::GameOver) {
         std::fprintf(stderr, "the run did not end in the game-over message\n");
         return 1;
       }

@@ -10,29 +10,23 @@
 
 namespace GameData {
 
+// The nineteen tuning values, the one list of their names: X(Name) for each, in the order they are written
+// to JSON. It declares the record's members and the table below, and the game's tuning keys are made from
+// it too, so a name is spelled here only.
+#define LR_TUNING_FLOATS(X)                                                                               \
+    X(DeltaSwipeDistance) X(TimeToStart) X(TrackOffset) X(RagdollImpulseForce) X(MovementSpeed)            \
+    X(MovementBaseLog) X(MovementMaxPercentage) X(JumpSpeed) X(JumpHeight) X(SlidTime) X(TurnSpeed)          \
+    X(StepJumpingMin) X(StepJumpingMax) X(StepJumpingIcrementDelta) X(StepJumpingDecrementDelta)            \
+    X(EnemyObstacleStartingDistance) X(EnemyObstacleLaunchingDistance) X(CollectibleTicketDistanceDelta)    \
+    X(CollectibleTicketRandomChance)
+
 // Members in the order they are written to JSON.
 struct SettingData {
     std::int32_t Id = 0;                   // the backend's own number; not read by the game
     std::optional<std::string> ServerUrl;  // the game's web site, not the backend's address
-    float DeltaSwipeDistance = 0.0F;
-    float TimeToStart = 0.0F;
-    float TrackOffset = 0.0F;
-    float RagdollImpulseForce = 0.0F;
-    float MovementSpeed = 0.0F;
-    float MovementBaseLog = 0.0F;
-    float MovementMaxPercentage = 0.0F;
-    float JumpSpeed = 0.0F;
-    float JumpHeight = 0.0F;
-    float SlidTime = 0.0F;
-    float TurnSpeed = 0.0F;
-    float StepJumpingMin = 0.0F;
-    float StepJumpingMax = 0.0F;
-    float StepJumpingIcrementDelta = 0.0F;
-    float StepJumpingDecrementDelta = 0.0F;
-    float EnemyObstacleStartingDistance = 0.0F;
-    float EnemyObstacleLaunchingDistance = 0.0F;
-    float CollectibleTicketDistanceDelta = 0.0F;
-    float CollectibleTicketRandomChance = 0.0F;
+#define LR_TUNING_MEMBER(name) float name = 0.0F;
+    LR_TUNING_FLOATS(LR_TUNING_MEMBER)
+#undef LR_TUNING_MEMBER
 
     bool operator==(const SettingData&) const = default;
 };
@@ -43,28 +37,12 @@ struct SettingFloat {
     float SettingData::*Member;
 };
 
-// The nineteen tuning values by name, the one table through which the JSON form, the backend's tuning
-// table and its settings answer find each value; its order is only the order they are written in.
-inline constexpr std::array<SettingFloat, 19> kSettingFloats{{
-    {"DeltaSwipeDistance", &SettingData::DeltaSwipeDistance},
-    {"TimeToStart", &SettingData::TimeToStart},
-    {"TrackOffset", &SettingData::TrackOffset},
-    {"RagdollImpulseForce", &SettingData::RagdollImpulseForce},
-    {"MovementSpeed", &SettingData::MovementSpeed},
-    {"MovementBaseLog", &SettingData::MovementBaseLog},
-    {"MovementMaxPercentage", &SettingData::MovementMaxPercentage},
-    {"JumpSpeed", &SettingData::JumpSpeed},
-    {"JumpHeight", &SettingData::JumpHeight},
-    {"SlidTime", &SettingData::SlidTime},
-    {"TurnSpeed", &SettingData::TurnSpeed},
-    {"StepJumpingMin", &SettingData::StepJumpingMin},
-    {"StepJumpingMax", &SettingData::StepJumpingMax},
-    {"StepJumpingIcrementDelta", &SettingData::StepJumpingIcrementDelta},
-    {"StepJumpingDecrementDelta", &SettingData::StepJumpingDecrementDelta},
-    {"EnemyObstacleStartingDistance", &SettingData::EnemyObstacleStartingDistance},
-    {"EnemyObstacleLaunchingDistance", &SettingData::EnemyObstacleLaunchingDistance},
-    {"CollectibleTicketDistanceDelta", &SettingData::CollectibleTicketDistanceDelta},
-    {"CollectibleTicketRandomChance", &SettingData::CollectibleTicketRandomChance},
-}};
+// The tuning values by name, the table through which the JSON form, the backend's tuning table and its
+// settings answer find each value, in the list's order.
+inline constexpr auto kSettingFloats = std::to_array<SettingFloat>({
+#define LR_TUNING_ENTRY(name) SettingFloat{#name, &SettingData::name},
+    LR_TUNING_FLOATS(LR_TUNING_ENTRY)
+#undef LR_TUNING_ENTRY
+});
 
 }  // namespace GameData

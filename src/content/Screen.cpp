@@ -384,6 +384,8 @@ void BuildLeaderBoardItem(GameObject& root) {
   Paint(badge, Accent, icons::Pill);
   item.numberRTL = &Words(badge.GetTransform(), "Number", {8, 6, 80, 68}, "", 46);
   item.nickNameRTL = &Words(root.GetTransform(), "NickName", {250, 14, W - 400, 84}, "", 46, Text, lr::HorizontalAlign::Right);
+  // Names come in any script: a Latin one read right to left would show its "..." on the wrong end.
+  item.nickNameRTL->SetDirectionFromText(true);
   Icon(root.GetTransform(), icons::Ball, {186, 30, 52, 52}, Gold);
   item.totalScoreRTL = &Words(root.GetTransform(), "Score", {24, 14, 160, 84}, "", 44, Gold, lr::HorizontalAlign::Left);
 }
@@ -594,6 +596,7 @@ void BuildAppleLogInPanel(UI_Manager& ui, Transform& canvas) {
         52, SoftText);
   lr::Button& signIn =
       MakeButton(card, "AppleLogInButton", {160, 70, 600, 150}, Text, icons::Pill, nullptr, "", &UI_Manager::AppleLogIn);
+  // "Sign in"
   Words(signIn.GetTransform(), "Caption", {40, 20, 520, 110},
         "\u062a\u0633\u062c\u064a\u0644 \u0627\u0644\u062f\u062e\u0648\u0644", 60, FieldText);
 }
@@ -752,16 +755,24 @@ lr::GameObject& BuildMessageBox(lr::Transform* parent) {
 }
 
 AudioManager& BuildAudioManager(std::shared_ptr<lr::AudioDevice> device, lr::Transform* parent) {
-  // The clips are made on first lookup and shared by every source (and engine) that plays them.
+  // The clips are shared by every source (and engine) that plays them. The short sounds are made here; the
+  // two music loops take far longer, so they are made on the bank's worker, the lobby's first, and a source
+  // asked to play before its loop is ready starts it when it is.
   RegisterGameSounds();
+  std::vector<std::string> music;
+  for (const std::string_view name : GameSoundNames)
+    if (IsGameMusic(name)) music.emplace_back(name);
+  std::stable_partition(music.begin(), music.end(), [](const std::string& name) { return name == "Lobby"; });
+  lr::ClipBank::PrepareInBackground(music);
   GameObject& object = GameObject::Create("AudioManager", parent);
   auto& audio = object.AddComponent<AudioManager>();
   for (std::size_t i = 0; i < GameSoundNames.size(); ++i) {
     const std::string name(GameSoundNames[i]);
     GameObject& holder = GameObject::Create(name, &object.GetTransform());
-    std::shared_ptr<const lr::AudioClip> clip = lr::ClipBank::Clip(name);
-    if (!clip) lr::Log::Error("AudioManager: no synthesised clip is named " + name);
-    auto& source = holder.AddComponent<lr::AudioSource>(device, clip);
+    if (!lr::ClipBank::Has(name)) lr::Log::Error("AudioManager: no synthesised clip is named " + name);
+    auto& source = holder.AddComponent<lr::AudioSource>(device);
+    if (IsGameMusic(name)) source.SetClipWhenReady(name);
+    else source.SetClip(lr::ClipBank::Clip(name));
     audio.playlist.push_back({static_cast<ClipName>(i), &source});
   }
   return audio;

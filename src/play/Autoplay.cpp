@@ -27,11 +27,6 @@ namespace play {
 
 namespace {
 
-float Tuning(SettingsKey key, float fallback) {
-  Settings* s = Settings::Instance();
-  return s ? s->GetFloatValue(key) : fallback;
-}
-
 template <class T>
 std::vector<T*> Shown(lr::Engine& engine) {
   std::vector<T*> out;
@@ -128,8 +123,8 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
   MassageBoxManager* box = MassageBoxManager::Instance();
   RunManager* run = RunManager::Instance();
   if (box && box->IsShowingMassageBox()) {
-    const std::string shown = box->ShownMessage();
-    if (shown == "ShowGameOverDialogue") {
+    const Message shown = box->Shown();
+    if (shown == Message::GameOver) {
       // Let the fall be seen, as a player would, before going on.
       if (frame - overSince < 90) return {};
       busyUntil = frame + 30;
@@ -142,7 +137,7 @@ std::vector<ScriptInput> Autoplay::Menus(long long frame, lr::Engine& /*engine*/
       }
       return TapButton(frame, "ok");
     }
-    if (shown == "ShowConnectionErrorDialogue" && ++connectionErrors >= 3) {
+    if (shown == Message::ConnectionError && ++connectionErrors >= 3) {
       whyGaveUp = "the game could not reach its backend (three connection errors in a row)";
       finished = true;
       return {Input(frame, InputKind::Quit)};
@@ -205,7 +200,7 @@ std::vector<Autoplay::Threat> Autoplay::ThreatsIn(int line, lr::Engine& engine) 
   std::vector<Threat> out;
   Player* player = Player::Instance();
   if (!player || !player->mainCollider) return out;
-  const float offset = Tuning(SettingsKey::TrackOffset, 2.75f);
+  const float offset = Settings::Value(SettingsKey::TrackOffset);
   const float laneX = static_cast<float>(line) * offset;
   const float halfWidth = 0.55f;  // the figure's own half width, with a hair to spare
   const float front = player->GetTransform().Position().z + 0.5f;
@@ -223,7 +218,7 @@ std::vector<Autoplay::Threat> Autoplay::ThreatsIn(int line, lr::Engine& engine) 
     t.Type = top <= 1.3f ? Threat::Jump : bottom >= 1.1f ? Threat::Slide : Threat::Block;
     out.push_back(t);
   }
-  const float opponentSpeed = Tuning(SettingsKey::MovementSpeed, 10.0f);
+  const float opponentSpeed = Settings::Value(SettingsKey::MovementSpeed);
   for (EnemyObstacle* e : Shown<EnemyObstacle>(engine)) {
     const lr::Vec3 at = e->GetTransform().Position();
     if (std::abs(at.x - laneX) > offset * 0.5f || at.z < front - 2.0f) continue;
@@ -279,7 +274,7 @@ std::vector<ScriptInput> Autoplay::Drive(long long frame, lr::Engine& engine) {
   // Inside a step-jumping zone: keep the gauge in the middle of its band with taps.
   for (StepJumpingObstacle* zone : Shown<StepJumpingObstacle>(engine)) {
     if (!zone->isPlayerInside) continue;
-    const float middle = (Tuning(SettingsKey::StepJumpingMin, 0.3f) + Tuning(SettingsKey::StepJumpingMax, 0.7f)) * 0.5f;
+    const float middle = (Settings::Value(SettingsKey::StepJumpingMin) + Settings::Value(SettingsKey::StepJumpingMax)) * 0.5f;
     if (zone->CurrentValue() < middle) return {Input(frame, InputKind::Tap)};
     return {};
   }
@@ -287,8 +282,8 @@ std::vector<ScriptInput> Autoplay::Drive(long long frame, lr::Engine& engine) {
 
   const int line = player->CurrentLine();
   const float v = std::max(speed, 1.0f);
-  const float turnTime = Tuning(SettingsKey::TrackOffset, 2.75f) /
-                         (Tuning(SettingsKey::TurnSpeed, 14.0f) * std::max(1.0f, v / Tuning(SettingsKey::MovementSpeed, 10.0f)));
+  const float turnTime = Settings::Value(SettingsKey::TrackOffset) /
+                         (Settings::Value(SettingsKey::TurnSpeed) * std::max(1.0f, v / Settings::Value(SettingsKey::MovementSpeed)));
   const auto here = ThreatsIn(line, engine);
   const Threat* next = nullptr;
   for (const Threat& t : here)

@@ -59,7 +59,7 @@ nlohmann::ordered_json Trace::Snapshot(lr::Engine& engine) {
 
   json message = nullptr;
   if (MassageBoxManager* box = MassageBoxManager::Instance(); box && box->IsShowingMassageBox())
-    message = box->ShownMessage();
+    message = std::string(MassageBoxManager::NameOf(box->Shown()));
   j["message"] = message;
 
   if (Player* p = Player::Instance()) {

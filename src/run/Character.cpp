@@ -11,17 +11,10 @@
 #include "run/Ragdoll.h"
 #include "run/Settings.h"
 
-namespace {
-float Tuning(SettingsKey key) {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(key) : 0.0f;
-}
-}  // namespace
-
-float Character::JumpingHeight() const { return Tuning(SettingsKey::JumpHeight); }
-float Character::MovementSpeed() const { return Tuning(SettingsKey::MovementSpeed); }
-float Character::JumpingSpeed() const { return Tuning(SettingsKey::JumpSpeed); }
-float Character::SlidingTime() const { return Tuning(SettingsKey::SlidTime); }
+float Character::JumpingHeight() const { return Settings::Value(SettingsKey::JumpHeight); }
+float Character::MovementSpeed() const { return Settings::Value(SettingsKey::MovementSpeed); }
+float Character::JumpingSpeed() const { return Settings::Value(SettingsKey::JumpSpeed); }
+float Character::SlidingTime() const { return Settings::Value(SettingsKey::SlidTime); }
 
 void Character::ResetCollider() {
   lr::CapsuleCollider* collider = mainCollider.Get();

@@ -8,8 +8,7 @@
 #include "run/Settings.h"
 
 float InputManager::DeltaDistance() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::DeltaSwipeDistance) : 0.0f;
+  return Settings::Value(SettingsKey::DeltaSwipeDistance);
 }
 
 void InputManager::OnCreate() { ClaimInstance(); }

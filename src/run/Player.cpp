@@ -17,11 +17,6 @@
 
 namespace {
 
-float Tuning(SettingsKey key) {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(key) : 0.0f;
-}
-
 InputManager::Direction Swipe() {
   const InputManager* input = InputManager::Instance();
   return input ? input->SwipDirection() : InputManager::Direction::None;
@@ -51,10 +46,10 @@ void SetY(lr::Transform& t, float y) {
 
 }  // namespace
 
-float Player::TrackOffset() const { return Tuning(SettingsKey::TrackOffset); }
-float Player::TurningSpeed() const { return Tuning(SettingsKey::TurnSpeed); }
-float Player::BaseLog() const { return Tuning(SettingsKey::MovementBaseLog); }
-float Player::MaxPercentage() const { return Tuning(SettingsKey::MovementMaxPercentage); }
+float Player::TrackOffset() const { return Settings::Value(SettingsKey::TrackOffset); }
+float Player::TurningSpeed() const { return Settings::Value(SettingsKey::TurnSpeed); }
+float Player::BaseLog() const { return Settings::Value(SettingsKey::MovementBaseLog); }
+float Player::MaxPercentage() const { return Settings::Value(SettingsKey::MovementMaxPercentage); }
 float Player::ScaledMovementSpeed() { return MovementSpeed() * GetCurrentPercentage(); }
 float Player::ScaledJumpingSpeed() { return JumpingSpeed() * GetCurrentPercentage(); }
 float Player::ScaledTurningSpeed() { return TurningSpeed() * GetCurrentPercentage(); }

@@ -9,8 +9,7 @@
 #include "run/Settings.h"
 
 float PlayerFollower::TrackOffset() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::TrackOffset) : 0.0f;
+  return Settings::Value(SettingsKey::TrackOffset);
 }
 
 void PlayerFollower::OnCreate() { ClaimInstance(); }

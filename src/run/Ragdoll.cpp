@@ -10,8 +10,7 @@
 #include "run/Settings.h"
 
 float Ragdoll::ImpulseForce() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::RagdollImpulseForce) : 0.0f;
+  return Settings::Value(SettingsKey::RagdollImpulseForce);
 }
 
 void Ragdoll::OnCreate() {

@@ -28,8 +28,7 @@ void PlayUiState(const char* state) {
 }  // namespace
 
 float RunManager::TimeToStart() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::TimeToStart) : 0.0f;
+  return Settings::Value(SettingsKey::TimeToStart);
 }
 
 int RunManager::BestDistance() {
@@ -80,7 +79,7 @@ void RunManager::SetState(RunState value) {
       }
       // The time scale stays 1: the ragdoll falls and the camera pulls back under the message.
       // Reported at once, not as the scene is left: a game closed at the message must not lose the run.
-      if (isInstance && !reported && EntryManager::Instance()) {
+      if (IsInstance() && !reported && EntryManager::Instance()) {
         reported = true;
         ReportLostRun(_currentCollectedBalls, _currentCollectedTickets);
       }
@@ -153,10 +152,7 @@ lr::Routine RunManager::PlayRoutine() {
   SetState(RunState::Running);
 }
 
-void RunManager::OnCreate() {
-  ClaimInstance();
-  isInstance = true;
-}
+void RunManager::OnCreate() { ClaimInstance(); }
 
 void RunManager::OnStart() {
   PlayUiState("Idle");

@@ -63,6 +63,5 @@ class RunManager : public lr::Component, public lr::RefusingSingleton<RunManager
   float _passedDistance = 0.0f;
   bool _setNewBest = false;
   RunState _state = RunState::Lobby;
-  bool isInstance = false;  // a refused second copy reports nothing
   bool reported = false;    // a run is reported once, however often Over is entered
 };

@@ -12,47 +12,14 @@
 
 namespace {
 
-// The name under which the backend serves each key's value.
+// The name under which the backend serves each key's value: the keys follow the record's table.
 constexpr std::string_view KeyName(SettingsKey key) {
-  switch (key) {
-    case SettingsKey::DeltaSwipeDistance: return "DeltaSwipeDistance";
-    case SettingsKey::TimeToStart: return "TimeToStart";
-    case SettingsKey::TrackOffset: return "TrackOffset";
-    case SettingsKey::RagdollImpulseForce: return "RagdollImpulseForce";
-    case SettingsKey::MovementSpeed: return "MovementSpeed";
-    case SettingsKey::MovementBaseLog: return "MovementBaseLog";
-    case SettingsKey::MovementMaxPercentage: return "MovementMaxPercentage";
-    case SettingsKey::JumpSpeed: return "JumpSpeed";
-    case SettingsKey::JumpHeight: return "JumpHeight";
-    case SettingsKey::SlidTime: return "SlidTime";
-    case SettingsKey::TurnSpeed: return "TurnSpeed";
-    case SettingsKey::StepJumpingMin: return "StepJumpingMin";
-    case SettingsKey::StepJumpingMax: return "StepJumpingMax";
-    case SettingsKey::StepJumpingIcrementDelta: return "StepJumpingIcrementDelta";
-    case SettingsKey::StepJumpingDecrementDelta: return "StepJumpingDecrementDelta";
-    case SettingsKey::EnemyObstacleStartingDistance: return "EnemyObstacleStartingDistance";
-    case SettingsKey::EnemyObstacleLaunchingDistance: return "EnemyObstacleLaunchingDistance";
-    case SettingsKey::CollectibleTicketDistanceDelta: return "CollectibleTicketDistanceDelta";
-    case SettingsKey::CollectibleTicketRandomChance: return "CollectibleTicketRandomChance";
-  }
-  return {};
+  return GameData::kSettingFloats[static_cast<std::size_t>(key)].Name;
 }
 
-// The record's member for a key, found by name in the wire library's table (its order means nothing);
-// null when the table has no such name.
 constexpr float GameData::SettingData::*MemberFor(SettingsKey key) {
-  for (const GameData::SettingFloat& entry : GameData::kSettingFloats)
-    if (entry.Name == KeyName(key)) return entry.Member;
-  return nullptr;
+  return GameData::kSettingFloats[static_cast<std::size_t>(key)].Member;
 }
-
-constexpr bool EveryKeyHasAMember() {
-  for (int k = 0; k < SettingsKeyCount; ++k)
-    if (MemberFor(static_cast<SettingsKey>(k)) == nullptr) return false;
-  return true;
-}
-static_assert(EveryKeyHasAMember(), "a tuning key has no value of that name in the backend's record");
-static_assert(GameData::kSettingFloats.size() == SettingsKeyCount);
 
 // The record's floats by key.
 std::array<float, SettingsKeyCount> ValuesByKey(const GameData::SettingData& d) {
@@ -138,6 +105,18 @@ void Settings::Reset() {
   if (lr::Engine::HasCurrent()) collectibleTicketTemplate = lr::Templates::Load("Collectibles/CollectibleTicket");
 }
 
+float Settings::Value(SettingsKey key) {
+  if (const Settings* settings = Instance()) return settings->GetFloatValue(key);
+  static bool told = false;
+  if (!told) {
+    told = true;
+    lr::Log::Info("Settings: no tuning registry; the run uses the default tuning values");
+  }
+  for (const KeyValuePair& pair : DefaultValues())
+    if (pair.key == key) return pair.value;
+  return 0.0f;
+}
+
 float Settings::GetFloatValue(SettingsKey key) const {
   const auto it = settingsDict.find(key);
   if (it == settingsDict.end()) {
@@ -164,12 +143,13 @@ bool Settings::SetSettingsFromRemote(const GameData::SettingData& data) {
 void Settings::OnCreate() {
   // A second copy (the entry scene loaded again) goes before reading its list, so the registry keeps the
   // values fetched earlier.
-  if (!ClaimInstance()) return;
+  ClaimInstance();
+  if (!IsInstance()) return;
   settingsDict.clear();
   for (const KeyValuePair& pair : floatKeyValuePairs) settingsDict.insert_or_assign(pair.key, pair.value);
 }
 
 void Settings::OnStart() {
-  if (Instance() != this) return;
+  if (!IsInstance()) return;
   lr::KeepAcrossSceneLoads(GetGameObject());
 }

@@ -14,28 +14,13 @@
 #include "platform/core/Singleton.h"
 #include "platform/core/Templates.h"
 
+// One key for each tuning value of the backend's record, in the record's order (DeltaSwipeDistance is 0).
 enum class SettingsKey {
-  DeltaSwipeDistance = 0,
-  TimeToStart = 1,
-  TrackOffset = 2,
-  RagdollImpulseForce = 3,
-  MovementSpeed = 4,
-  MovementBaseLog = 5,
-  MovementMaxPercentage = 6,
-  JumpSpeed = 7,
-  JumpHeight = 8,
-  SlidTime = 9,
-  TurnSpeed = 10,
-  StepJumpingMin = 11,
-  StepJumpingMax = 12,
-  StepJumpingIcrementDelta = 13,
-  StepJumpingDecrementDelta = 14,
-  EnemyObstacleStartingDistance = 15,
-  EnemyObstacleLaunchingDistance = 16,
-  CollectibleTicketDistanceDelta = 17,
-  CollectibleTicketRandomChance = 18,
+#define LR_TUNING_KEY(name) name,
+  LR_TUNING_FLOATS(LR_TUNING_KEY)
+#undef LR_TUNING_KEY
 };
-inline constexpr int SettingsKeyCount = 19;
+inline constexpr int SettingsKeyCount = static_cast<int>(GameData::kSettingFloats.size());
 
 class Settings : public lr::Component, public lr::DestroyingSingleton<Settings> {
  public:
@@ -62,6 +47,9 @@ class Settings : public lr::Component, public lr::DestroyingSingleton<Settings> 
 
   // A key the registry does not hold is a set-up fault: it is logged and reads as 0.
   float GetFloatValue(SettingsKey key) const;
+  // The value the run uses: the registry's, or its default (see DefaultValues) while there is no registry
+  // (a scene built without one), so that a missing registry never turns into a speed or distance of 0.
+  static float Value(SettingsKey key);
   void SetFloatKey(SettingsKey key, float value);
   // Replaces the registry with the backend's values. A record that would leave the run undefined (a value
   // that is not finite, a logarithm base not above 1, a negative duration, speed or distance, a jump or

@@ -7,9 +7,7 @@
 #include "ui/MassageBoxManager.h"
 #include "ui/UI_Manager.h"
 
-void AppleLogin::OnCreate() {
-  if (!ClaimInstance()) return;
-}
+void AppleLogin::OnCreate() { ClaimInstance(); }
 
 void AppleLogin::OnStart() {
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AppleLogInScenario();

@@ -10,9 +10,7 @@
 #include "ui/MassageBoxManager.h"
 #include "ui/UI_Manager.h"
 
-void AndroidLogin::OnCreate() {
-  if (!ClaimInstance()) return;
-}
+void AndroidLogin::OnCreate() { ClaimInstance(); }
 
 void AndroidLogin::OnStart() { login = Run(); }
 

@@ -21,9 +21,7 @@ void ShowConnectionError() {
 
 }  // namespace
 
-void EntryManager::OnCreate() {
-  if (!ClaimInstance()) return;
-}
+void EntryManager::OnCreate() { ClaimInstance(); }
 
 void EntryManager::OnStart() { lr::KeepAcrossSceneLoads(GetGameObject()); }
 

@@ -44,7 +44,7 @@ void DestroyObjectOf(lr::Component* component) {
 
 void GameManager::OnCreate() {
   // A copy that destroys itself here still makes these settings: they belong to the application.
-  [[maybe_unused]] const bool isInstance = ClaimInstance();
+  ClaimInstance();
   lr::Application::SetTargetFrameRate(120);
   lr::Application::SetKeepScreenAwake(true);
 }

@@ -15,13 +15,11 @@
 #include "run/Settings.h"
 
 float EnemyObstacle::StartingDistance() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::EnemyObstacleStartingDistance) : 0.0f;
+  return Settings::Value(SettingsKey::EnemyObstacleStartingDistance);
 }
 
 float EnemyObstacle::LaunchingDistance() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::EnemyObstacleLaunchingDistance) : 0.0f;
+  return Settings::Value(SettingsKey::EnemyObstacleLaunchingDistance);
 }
 
 float EnemyObstacle::DistanceFromPlayer() const {

@@ -15,11 +15,6 @@
 
 namespace {
 
-float Tuning(SettingsKey key) {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(key) : 0.0f;
-}
-
 StepJumpingPanel* Panel() {
   const UI_Manager* ui = UI_Manager::Instance();
   return ui ? ui->StepJumping() : nullptr;
@@ -27,10 +22,10 @@ StepJumpingPanel* Panel() {
 
 }  // namespace
 
-float StepJumpingObstacle::MinValue() const { return Tuning(SettingsKey::StepJumpingMin); }
-float StepJumpingObstacle::MaxValue() const { return Tuning(SettingsKey::StepJumpingMax); }
-float StepJumpingObstacle::IncrementDelta() const { return Tuning(SettingsKey::StepJumpingIcrementDelta); }
-float StepJumpingObstacle::DecrementDelta() const { return Tuning(SettingsKey::StepJumpingDecrementDelta); }
+float StepJumpingObstacle::MinValue() const { return Settings::Value(SettingsKey::StepJumpingMin); }
+float StepJumpingObstacle::MaxValue() const { return Settings::Value(SettingsKey::StepJumpingMax); }
+float StepJumpingObstacle::IncrementDelta() const { return Settings::Value(SettingsKey::StepJumpingIcrementDelta); }
+float StepJumpingObstacle::DecrementDelta() const { return Settings::Value(SettingsKey::StepJumpingDecrementDelta); }
 
 void StepJumpingObstacle::OnTriggerEntered(lr::Collider& other) {
   Player* player = other.GetGameObject().GetComponent<Player>();

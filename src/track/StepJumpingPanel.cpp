@@ -7,9 +7,8 @@
 
 void StepJumpingPanel::SetState(bool state) {
   if (state) {
-    const Settings* settings = Settings::Instance();
-    const float low = settings ? settings->GetFloatValue(SettingsKey::StepJumpingMin) : 0.0f;
-    const float high = settings ? settings->GetFloatValue(SettingsKey::StepJumpingMax) : 1.0f;
+    const float low = Settings::Value(SettingsKey::StepJumpingMin);
+    const float high = Settings::Value(SettingsKey::StepJumpingMax);
     if (lr::Image* below = belowBandImage.Get()) below->SetFillAmount(std::clamp(low, 0.0f, 1.0f));
     if (lr::Image* above = aboveBandImage.Get()) above->SetFillAmount(std::clamp(1.0f - high, 0.0f, 1.0f));
   }

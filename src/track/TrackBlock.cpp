@@ -18,13 +18,11 @@ constexpr const char* StartingBlockName = "LobbyBlock";
 }
 
 float TrackBlock::CollectibleTicketDistanceDelta() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::CollectibleTicketDistanceDelta) : 0.0f;
+  return Settings::Value(SettingsKey::CollectibleTicketDistanceDelta);
 }
 
 float TrackBlock::CollectibleTicketRandomChance() const {
-  const Settings* settings = Settings::Instance();
-  return settings ? settings->GetFloatValue(SettingsKey::CollectibleTicketRandomChance) : 0.0f;
+  return Settings::Value(SettingsKey::CollectibleTicketRandomChance);
 }
 
 void TrackBlock::OnCreate() {

@@ -32,10 +32,10 @@ lr::Task<void> PlayWhenDelayed(lr::Ref<AudioManager> player, lr::Ref<lr::AudioSo
 
 }  // namespace
 
-void AudioManager::OnCreate() { isInstance = ClaimInstance(); }
+void AudioManager::OnCreate() { ClaimInstance(); }
 
 void AudioManager::OnStart() {
-  if (isInstance) lr::KeepAcrossSceneLoads(GetGameObject());
+  if (IsInstance()) lr::KeepAcrossSceneLoads(GetGameObject());
 }
 
 lr::AudioSource* AudioManager::Find(ClipName name) const {

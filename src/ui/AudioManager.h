@@ -50,5 +50,4 @@ class AudioManager : public lr::Component, public lr::DestroyingSingleton<AudioM
 
  private:
   lr::AudioSource* Find(ClipName name) const;
-  bool isInstance = false;
 };

@@ -60,24 +60,36 @@ void SetShown(lr::Component* component, bool shown) {
 
 }  // namespace
 
-void MassageBoxManager::OnCreate() { isInstance = ClaimInstance(); }
+std::string_view MassageBoxManager::NameOf(Message message) {
+  switch (message) {
+    case Message::None: return "";
+    case Message::NickNameIsTaken: return "ShowNickNameIsTakenDialogue";
+    case Message::ConnectionError: return "ShowConnectionErrorDialogue";
+    case Message::GamePaused: return "ShowGamePausedDialogue";
+    case Message::GameOver: return "ShowGameOverDialogue";
+    case Message::NoEnoughEnergy: return "ShowNoEnoughEnergyDialouge";
+  }
+  return "";
+}
+
+void MassageBoxManager::OnCreate() { ClaimInstance(); }
 
 void MassageBoxManager::OnStart() {
-  if (isInstance) lr::KeepAcrossSceneLoads(GetGameObject());
+  if (IsInstance()) lr::KeepAcrossSceneLoads(GetGameObject());
 }
 
 void MassageBoxManager::ShowNickNameIsTakenDialogue() {
-  shownMessage = "ShowNickNameIsTakenDialogue";
+  shownMessage = Message::NickNameIsTaken;
   Show(NickNameIsTakenText, LoadEntryScene, QuitGame, false);
 }
 
 void MassageBoxManager::ShowConnectionErrorDialogue() {
-  shownMessage = "ShowConnectionErrorDialogue";
+  shownMessage = Message::ConnectionError;
   Show(ConnectionErrorText, LoadEntryScene, QuitGame, false);
 }
 
 void MassageBoxManager::ShowGamePausedDialogue() {
-  shownMessage = "ShowGamePausedDialogue";
+  shownMessage = Message::GamePaused;
   Show(
       GamePausedText,
       [] {
@@ -87,12 +99,12 @@ void MassageBoxManager::ShowGamePausedDialogue() {
 }
 
 void MassageBoxManager::ShowGameOverDialogue() {
-  shownMessage = "ShowGameOverDialogue";
+  shownMessage = Message::GameOver;
   Show(GameOverText, LoadRunScene, nullptr, true);
 }
 
 void MassageBoxManager::ShowNoEnoughEnergyDialouge() {
-  shownMessage = "ShowNoEnoughEnergyDialouge";
+  shownMessage = Message::NoEnoughEnergy;
   Show(NoEnoughEnergyText, [this] { ShowRewardEnergyVideo(); }, QuitGame, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
@@ -11,6 +12,9 @@
 #include "platform/core/Singleton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RtlLabel.h"
+
+// The messages, one for each Show operation below.
+enum class Message { None, NickNameIsTaken, ConnectionError, GamePaused, GameOver, NoEnoughEnergy };
 
 class MassageBoxManager : public lr::Component, public lr::DestroyingSingleton<MassageBoxManager> {
  public:
@@ -24,8 +28,11 @@ class MassageBoxManager : public lr::Component, public lr::DestroyingSingleton<M
 
   // True from a message's Show until one of its buttons is tapped.
   bool IsShowingMassageBox() const { return _isShowingMassageBox; }
-  // The operation that put up the message shown now ("ShowGameOverDialogue"), empty when none is shown.
-  std::string ShownMessage() const { return _isShowingMassageBox ? shownMessage : std::string(); }
+  // The message shown now; None when none is.
+  Message Shown() const { return _isShowingMassageBox ? shownMessage : Message::None; }
+  // The name of the operation that puts the message up ("ShowGameOverDialogue"), as traces write it; empty
+  // for None.
+  static std::string_view NameOf(Message message);
 
   void ShowNickNameIsTakenDialogue();
   void ShowConnectionErrorDialogue();
@@ -45,6 +52,5 @@ class MassageBoxManager : public lr::Component, public lr::DestroyingSingleton<M
   void Hide();
 
   bool _isShowingMassageBox = false;
-  std::string shownMessage;
-  bool isInstance = false;
+  Message shownMessage = Message::None;
 };

@@ -37,7 +37,7 @@ void PauseControl::OnBackKey() {
   // Only the pause message's own accept resumes: it hides the box, resumes and plays the tap sound, in
   // its order. Another message put up over the pause (an ad's, a lost connection's) is left alone.
   MassageBoxManager* messages = MassageBoxManager::Instance();
-  if (messages && messages->ShownMessage() == "ShowGamePausedDialogue" && messages->acceptButton)
+  if (messages && messages->Shown() == Message::GamePaused && messages->acceptButton)
     messages->acceptButton->Tap();
 }
 

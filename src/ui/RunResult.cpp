@@ -30,9 +30,7 @@ void RunResult::ShowHud(bool show) {
 
 void RunResult::OnLateUpdate() {
   const MassageBoxManager* messages = MassageBoxManager::Instance();
-  // The cheap test first: this runs every frame, and the message's name is a string made on each call.
-  const bool over =
-      messages && messages->IsShowingMassageBox() && messages->ShownMessage() == "ShowGameOverDialogue";
+  const bool over = messages && messages->Shown() == Message::GameOver;
   if (over == shown) return;
   shown = over;
   if (lr::GameObject* p = panel.Get()) p->SetActive(over);

@@ -40,10 +40,10 @@ void WriteAll(const std::vector<lr::Ref<L>>& labels, const std::string& text) {
 
 }  // namespace
 
-void UI_Manager::OnCreate() { isInstance = ClaimInstance(); }
+void UI_Manager::OnCreate() { ClaimInstance(); }
 
 void UI_Manager::OnStart() {
-  if (!isInstance) return;
+  if (!IsInstance()) return;
   lr::KeepAcrossSceneLoads(GetGameObject());
   PauseControl::Listen(*this);
   // Read once: whether tickets are in play decides for the life of the screen.

@@ -112,7 +112,6 @@ class UI_Manager : public lr::Component, public lr::DestroyingSingleton<UI_Manag
  private:
   // The one shake of the ball counter that may run at a time, shared by all ball labels.
   lr::TweenHandle currentCollectedBallsShake;
-  bool isInstance = false;
   void MarkNickNameField(bool refused);
   bool nickNameRefused = false;
   std::optional<lr::Colour> nickNameFieldColour;  // the field's own colour while it is marked

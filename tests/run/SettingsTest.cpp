@@ -168,5 +168,23 @@ TEST_F(Tuning, ASecondRegistryIsDestroyedAtCreationAndTheFirstKeepsItsValues) {
   EXPECT_EQ(settings().GetFloatValue(SettingsKey::MovementBaseLog), 10.0f);
 }
 
+TEST_F(Tuning, WithoutARegistryTheRunUsesTheDefaultsNotZero) {
+  StartRunning();
+  Destroy(settings().GetGameObject());
+  Frames(1);
+  ASSERT_EQ(Settings::Instance(), nullptr);
+  // The figure still changes lane by the default offset at the default speed, and a jump lands.
+  const Vec3 start = FigurePosition();
+  Swipe(InputManager::Direction::Right);
+  EXPECT_FLOAT_EQ(FigurePosition().x, start.x + 14.0f * kFrame);
+  ASSERT_TRUE(RunUntil([&] { return !figure().IsTurning(); }, 200)) << "the lane change never arrives";
+  EXPECT_FLOAT_EQ(FigurePosition().x, start.x + 2.75f);
+  Swipe(InputManager::Direction::Up);
+  EXPECT_TRUE(figure().IsJumping());
+  EXPECT_TRUE(RunUntil([&] { return !figure().IsJumping(); }, 400)) << "the jump never lands";
+  for (const Settings::KeyValuePair& pair : Settings::DefaultValues())
+    EXPECT_EQ(Settings::Value(pair.key), pair.value) << "key " << static_cast<int>(pair.key);
+}
+
 }  // namespace
 }  // namespace lr::test

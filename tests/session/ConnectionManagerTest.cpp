@@ -85,6 +85,7 @@ class ConnectionManagerTest : public ::testing::Test {
 };
 
 TEST_F(ConnectionManagerTest, TheLoginSendsItsRequestEncipheredAndReadsTheAnswer) {
+  // The nickname is "عداء" ("runner"), in JSON's own escapes.
   server.Answer("/api/Game/Login",
                 {.Body = R"({"PlayerData":{"Id":9,"PlayerId":"device-42","NickName":"\u0639\u062f\u0627\u0621",)"
                          R"("Balls":120,"Tickets":7,"Energy":4,"TotalDistance":0.0,"UnlimitedEnergy":false},)"

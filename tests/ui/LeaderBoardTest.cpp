@@ -5,6 +5,9 @@
 #include <thread>
 
 #include "backend/server/TestServer.h"
+#include "platform/core/Templates.h"
+#include "platform/render/LabelLayout.h"
+#include "platform/text/TextShaper.h"
 #include "platform/net/EngineWait.h"
 #include "platform/net/HttpClient.h"
 #include "session/ConnectionManager.h"
@@ -100,6 +103,55 @@ TEST(LeaderBoard, ShownNickNames) {
       {"abc\xff" "defghijkl", "abc\xff" "defghi..."},
   };
   for (const Case& c : cases) EXPECT_EQ(LeaderBoard::ShownNickName(c.in), c.out) << c.in;
+}
+
+TEST(LeaderBoard, EachNameTakesItsDirectionFromItsFirstStrongCharacter) {
+  ui_test::UiWorld world;
+  auto shaper = lr::TextShaper::Create();
+  ASSERT_TRUE(shaper) << shaper.Error().Message;
+  LeaderBoard& board = *world.Ui().leaderBoard;
+  ASSERT_TRUE(board.leaderBoardItemTemplate && board.container);
+  struct Case {
+    const char* Name;
+    std::string Nick;
+    bool RightToLeft;
+  };
+  const Case cases[] = {
+      {"Latin, cut", "abcdefghijklmno", false},
+      {"Arabic, cut", "عبدالرحمنالعلي", true},
+      {"Latin first, then Arabic", "Sam محمد الحسن", false},
+      {"Arabic first, then Latin", "محمد Samuel ok", true},
+      {"digits, then Latin", "2024runnerboy", false},
+      {"digits, then Arabic", "2024عبدالرحمن", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    lr::GameObject& row = lr::Templates::Instantiate(*board.leaderBoardItemTemplate, &board.container->GetTransform());
+    LeaderBoardItem& item = *row.GetComponent<LeaderBoardItem>();
+    item.Initiate(1, LeaderBoard::ShownNickName(c.Nick), 10);
+    auto layout = lr::LayOutLabel(shaper.Value(), *item.nickNameRTL, lr::Rect{0, 0, 900, 84});
+    ASSERT_TRUE(layout) << layout.Error().Message;
+    ASSERT_EQ(layout.Value().LineRanges.size(), 1u);
+    EXPECT_EQ(layout.Value().LineRanges[0].RightToLeft, c.RightToLeft);
+    // A cut name ends in "...", which stands at the end its own direction gives: on the right of a left-to-right
+    // name, on the left of a right-to-left one.
+    const std::string& shown = item.nickNameRTL->Text();
+    if (shown.ends_with("...")) {
+      const auto dots = static_cast<std::uint32_t>(shown.size() - 3);
+      float dotsX = 0, othersMin = 1e9f, othersMax = -1e9f;
+      for (const lr::PlacedGlyph& g : layout.Value().Glyphs) {
+        if (g.Cluster >= dots) {
+          dotsX = g.Origin.x;
+        } else {
+          othersMin = std::min(othersMin, g.Origin.x);
+          othersMax = std::max(othersMax, g.Origin.x);
+        }
+      }
+      if (c.RightToLeft) EXPECT_LT(dotsX, othersMin) << shown;
+      else EXPECT_GT(dotsX, othersMax) << shown;
+    }
+    lr::Destroy(row);
+  }
 }
 
 TEST(LeaderBoard, EmptyAndFailedAnswersLeaveTheBoardEmptyAndSayNothing) {

@@ -28,7 +28,7 @@ struct Peek : lr::Component {
 enum class Outcome { Running, RunSceneLoads, EntrySceneLoads, Quits, LobbyBack, Nothing };
 
 struct MessageCase {
-  const char* what;  // also the operation's name, as ShownMessage gives it
+  const char* what;  // also the operation's name, as NameOf gives it
   std::function<void(MassageBoxManager&)> show;
   std::string text;
   bool info;
@@ -109,7 +109,7 @@ TEST(Messages, EachShowsItsTextAndButtons) {
     EXPECT_FALSE(box.IsShowingMassageBox());
     c.show(box);
     EXPECT_TRUE(box.IsShowingMassageBox());
-    EXPECT_EQ(box.ShownMessage(), c.what);
+    EXPECT_EQ(MassageBoxManager::NameOf(box.Shown()), c.what);
     EXPECT_EQ(box.contentRTL->Text(), c.text);
     EXPECT_TRUE(world.Shown(box.backgroundAnimator.Get()));
     EXPECT_TRUE(world.Shown(box.BoxAnimator.Get()));
@@ -132,7 +132,7 @@ TEST(Messages, ATapTakesTheBoxDownRunsTheActionThenPlaysTheTapSound) {
       lr::Button* button = c.info ? box.okButton.Get() : accept ? box.acceptButton.Get() : box.rejectButton.Get();
       ASSERT_TRUE(button->Tap());
       EXPECT_FALSE(box.IsShowingMassageBox());
-      EXPECT_EQ(box.ShownMessage(), "");
+      EXPECT_EQ(box.Shown(), Message::None);
       EXPECT_FALSE(world.Shown(box.backgroundAnimator.Get()));
       EXPECT_FALSE(world.Shown(box.BoxAnimator.Get()));
       for (lr::Button* b : {box.acceptButton.Get(), box.rejectButton.Get(), box.okButton.Get()})

@@ -98,7 +98,7 @@ TEST(PauseControl, BackKeyAndFocusInEachStateOfTheRun) {
     Send(c.event);
     world.Frames(1);
     EXPECT_EQ(world.run->State(), c.state);
-    EXPECT_EQ(world.Box().ShownMessage(), c.message);
+    EXPECT_EQ(MassageBoxManager::NameOf(world.Box().Shown()), c.message);
     EXPECT_EQ(world.Box().IsShowingMassageBox(), !c.message.empty());
     EXPECT_EQ(lr::Time::TimeScale(), c.timeScale);
     EXPECT_EQ(world.Played("OnButtonTapped"), c.tapSound);

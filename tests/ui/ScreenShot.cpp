@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
     const auto& board = *ui.leaderBoard;
     const std::vector<std::pair<std::string, int>> rows{
         {"\xd8\xb9\xd8\xa8\xd8\xaf\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86\xd8\xa7...", 3120},
-        {"runner \xf0\x9f\x8f\x83", 2875},
+        {"runner \xf0\x9f\x8f\x83\xe2\x80\x8d\xe2\x99\x82\xef\xb8\x8f", 2875},  // a runner with the male sign
         {"\xd8\xb3\xd8\xa7\xd8\xb1\xd8\xa9", 1990},
-        {"Lina_22", 1204},
+        {"Lina_runner...", 1204},
         {"\xd9\x85\xd8\xad\xd9\x85\xd8\xaf", 860}};
     int n = 1;
     for (const auto& [nick, balls] : rows) {
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   if (unlimited)
     for (const auto& label : ui.playerEnergyLabels) {
-      label->SetText("\u221e");
+      label->SetText("\u221e");  // "∞"
       label->SetAutoSize(false);
       label->SetFontSize(100);
     }

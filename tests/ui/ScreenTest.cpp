@@ -86,7 +86,7 @@ TEST(EnergyDisplay, UnlimitedShowsInfinityAtSize100ForAnyValueAndHidesTheEnergyB
   for (int energy : {0, 3, 250, -1}) {
     profile.SetPlayerEnergy(energy);
     for (const auto& label : world.Ui().playerEnergyLabels) {
-      EXPECT_EQ(label->Text(), "\u221e") << energy;
+      EXPECT_EQ(label->Text(), "\u221e") << energy;  // "∞"
       EXPECT_FALSE(label->AutoSize());
       EXPECT_EQ(label->FontSize(), 100.0f);
     }

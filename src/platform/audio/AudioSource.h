@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Component.h"
@@ -22,6 +23,12 @@ class AudioSource : public Component {
   const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
   // Stops what was playing; loop and mute carry over to the new clip.
   void SetClip(std::shared_ptr<const AudioClip> clip);
+  // The clip bank's clip of that name, taken now if it is made, else at the first frame it is (see
+  // ClipBank::PrepareInBackground); the main thread never waits for it. A Play asked for before then
+  // starts the clip when it arrives, and IsPlaying is true meanwhile.
+  void SetClipWhenReady(std::string name);
+  // Whether the source still waits for its clip from the bank.
+  bool WaitsForClip() const { return !_awaited.empty(); }
   bool Loop() const { return _loop; }
   void SetLoop(bool value);
   bool Mute() const { return _mute; }
@@ -39,6 +46,7 @@ class AudioSource : public Component {
 
  protected:
   void OnDisable() override;
+  void OnUpdate() override;
 
  private:
   std::shared_ptr<AudioDevice> device;
@@ -46,6 +54,8 @@ class AudioSource : public Component {
   std::shared_ptr<const AudioClip> _clip;
   bool _loop = false;
   bool _mute = false;
+  std::string _awaited;       // the bank's name of the clip still to come
+  bool _playWhenReady = false;
 };
 
 // Advances the device by the unscaled frame time at the start of every frame, so sounds keep time

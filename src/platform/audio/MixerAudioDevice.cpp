@@ -206,14 +206,29 @@ MixerAudioDevice::Voice* MixerAudioDevice::Find(VoiceId id) const {
 Mix_Chunk* MixerAudioDevice::Acquire(const std::shared_ptr<const AudioClip>& clip) {
   auto it = loaded.find(clip.get());
   if (it == loaded.end()) {
-    // The loader converts the image to the device's rate and layout and keeps its own copy.
-    const std::vector<std::uint8_t> image = EncodeWav(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1);
+    Mix_Chunk* chunk = nullptr;
+    if (clip->SampleRate == deviceRate && clip->Channels == deviceChannels) {
+      // Already in the device's format: the mixer plays the clip's own samples, which the entry keeps
+      // alive, and only reads them. Freeing such a chunk leaves the samples alone.
+      chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip->Samples.data())),
+                                static_cast<Uint32>(clip->Samples.size() * sizeof(std::int16_t)));
+    } else {
+      // The loader converts the image to the device's rate and layout and keeps its own copy.
+      const std::vector<std::uint8_t> image = EncodeWav(*clip);
+      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(image.data(), static_cast<int>(image.size())), 1);
+    }
     if (!chunk) return nullptr;
     it = loaded.emplace(clip.get(), LoadedClip{clip, chunk, 0}).first;
   }
   ++it->second.Users;
   return it->second.Chunk;
+}
+
+std::size_t MixerAudioDevice::ConvertedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [clip, entry] : loaded)
+    if (entry.Chunk->allocated) bytes += entry.Chunk->alen;
+  return bytes;
 }
 
 void MixerAudioDevice::Release(const AudioClip* clip) {

@@ -1,8 +1,10 @@
-// The sound-card backend on SDL2_mixer: one mixer channel per voice, clips handed over as in-memory WAV
-// images. Positions come from the mixer thread itself, which counts the frames it mixes for each voice.
+// The sound-card backend on SDL2_mixer: one mixer channel per voice. A clip in the device's format is played
+// from its own samples; any other is converted once, through an in-memory WAV image.
+// Positions come from the mixer thread itself, which counts the frames it mixes for each voice.
 // Depends on nothing else of ours; SDL stays out of this header.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +28,9 @@ class MixerAudioDevice final : public AudioDevice {
   std::string_view BackendName() const override { return "mixer"; }
   int DeviceRate() const { return deviceRate; }
   int DeviceChannels() const { return deviceChannels; }
+  // Bytes of converted copies the mixer holds for clips not in its own format (those in it are played from
+  // the clip's samples and cost nothing here).
+  std::size_t ConvertedBytes() const;
 
   VoiceId CreateVoice(std::shared_ptr<const AudioClip> clip) override;
   void DestroyVoice(VoiceId voice) override;

@@ -111,7 +111,12 @@ Loop::Loop(double bpm, int bars)
       right(left.size()) {}
 
 AudioClip Loop::Finish(std::string name) {
-  return synth::Finish(std::move(name), {std::move(left), std::move(right)}, 0.7, false, 0.14);
+  // Moved in one by one: a braced list would copy both whole-clip tracks first.
+  std::vector<Track> channels;
+  channels.reserve(2);
+  channels.push_back(std::move(left));
+  channels.push_back(std::move(right));
+  return synth::Finish(std::move(name), std::move(channels), 0.7, false, 0.14);
 }
 
 }  // namespace lr::synth

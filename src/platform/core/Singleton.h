@@ -70,29 +70,32 @@ std::string ClassNameOf() {
 }
 
 // Bases for the game's singleton components, one per kind; each gives T::Instance() (null when there is no
-// live instance) and claims the slot from the derived class's OnCreate:
-//   class RunManager : public Component, public RefusingSingleton<RunManager> {
-//     void OnCreate() override { ClaimInstance(); ... }
+// live instance), claims the slot with ClaimInstance from the derived class's OnCreate, and answers
+// IsInstance() wherever a callback must do its work for the instance only:
+//   class Settings : public Component, public DestroyingSingleton<Settings> {
+//     void OnCreate() override { ClaimInstance(); if (!IsInstance()) return; ... }
+//     void OnStart() override { if (!IsInstance()) return; ... }
 //   };
 // Refusing: a second live instance throws "The object <Class> is singleton and already exist!".
 template <class T>
 class RefusingSingleton {
  public:
   static T* Instance() { return SingletonSlot<T>::Instance(); }
+  bool IsInstance() const { return Instance() == static_cast<const T*>(this); }
 
  protected:
   void ClaimInstance() { ClaimSingletonOrRefuse(static_cast<T&>(*this), ClassNameOf<T>()); }
 };
 
-// Destroying: a second live instance destroys its own scene object; ClaimInstance answers whether this one
-// is the instance (when false, the caller returns at once).
+// Destroying: a second live instance destroys its own scene object and is never the instance.
 template <class T>
 class DestroyingSingleton {
  public:
   static T* Instance() { return SingletonSlot<T>::Instance(); }
+  bool IsInstance() const { return Instance() == static_cast<const T*>(this); }
 
  protected:
-  [[nodiscard]] bool ClaimInstance() { return ClaimSingletonOrDestroy(static_cast<T&>(*this)); }
+  void ClaimInstance() { ClaimSingletonOrDestroy(static_cast<T&>(*this)); }
 };
 
 // Taking over: the newest instance takes the slot without a check.
@@ -100,6 +103,7 @@ template <class T>
 class TakeOverSingleton {
  public:
   static T* Instance() { return SingletonSlot<T>::Instance(); }
+  bool IsInstance() const { return Instance() == static_cast<const T*>(this); }
 
  protected:
   void ClaimInstance() { TakeSingletonOver(static_cast<T&>(*this)); }

@@ -30,7 +30,7 @@ bool Set(const char* name) {
 
 std::string WindowUnavailableReason() {
 #ifdef __EMSCRIPTEN__
-  // In a page the canvas is the display: no display server is ever named there.
+  // In a page the canvas is the display, whatever the environment says.
   return {};
 #endif
   const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -1,9 +1,11 @@
-// Face choice per character, merged into runs.
+// Face choice per grapheme cluster, merged into runs.
 #include "platform/text/FaceRuns.h"
 
 #include <hb.h>
 
 #include <optional>
+
+#include "platform/text/Graphemes.h"
 
 namespace lr {
 namespace {
@@ -16,32 +18,44 @@ bool BelongsToNoScript(char32_t codePoint) {
 }  // namespace
 
 std::vector<FaceRun> SplitIntoFaceRuns(std::span<const char32_t> codePoints, std::uint32_t faceCount,
-                                       const std::function<bool(std::uint32_t, char32_t)>& hasCodePoint,
-                                       const std::function<bool(std::uint32_t, char32_t)>& keepsNeutral) {
+                                       const FaceTest& hasCodePoint, const FaceTest& keepsNeutral,
+                                       const std::function<bool(std::uint32_t)>& isColour) {
   std::vector<FaceRun> runs;
   std::optional<std::uint32_t> previous;
-  for (std::size_t i = 0; i < codePoints.size(); ++i) {
-    const char32_t codePoint = codePoints[i];
-    std::uint32_t face = 0;
+  for (const Grapheme& g : SplitIntoGraphemes(codePoints)) {
+    const std::span<const char32_t> cluster = codePoints.subspan(g.Start, g.Length);
+    const char32_t first = cluster.front();
+    const auto hasCluster = [&](std::uint32_t face) {
+      for (const char32_t c : cluster)
+        if (!hasCodePoint(face, c) && (c == first || !IsSequenceControl(c))) return false;
+      return true;
+    };
+    const auto firstFace = [&](auto&& accepts) -> std::optional<std::uint32_t> {
+      for (std::uint32_t candidate = 0; candidate < faceCount; ++candidate)
+        if (accepts(candidate)) return candidate;
+      return std::nullopt;
+    };
+
+    std::optional<std::uint32_t> face;
+    if (g.Emoji && isColour) {
+      face = firstFace([&](std::uint32_t f) { return isColour(f) && hasCluster(f); });
+      if (!face) face = firstFace([&](std::uint32_t f) { return isColour(f) && hasCodePoint(f, first); });
+    }
     // Keeping neutral characters with their neighbour avoids breaking a run (and its joining and kerning)
-    // at every space or combining mark.
-    if (previous && BelongsToNoScript(codePoint) && hasCodePoint(*previous, codePoint) &&
-        (!keepsNeutral || keepsNeutral(*previous, codePoint))) {
-      face = *previous;
+    // at every space or punctuation mark.
+    if (!face && previous && BelongsToNoScript(first) && hasCluster(*previous) &&
+        (!keepsNeutral || keepsNeutral(*previous, first)))
+      face = previous;
+    if (!face) face = firstFace(hasCluster);
+    if (!face) face = firstFace([&](std::uint32_t f) { return hasCodePoint(f, first); });
+    const std::uint32_t chosen = face.value_or(0);
+
+    if (!runs.empty() && runs.back().Face == chosen) {
+      runs.back().Length += g.Length;
     } else {
-      for (std::uint32_t candidate = 0; candidate < faceCount; ++candidate) {
-        if (hasCodePoint(candidate, codePoint)) {
-          face = candidate;
-          break;
-        }
-      }
+      runs.push_back(FaceRun{chosen, g.Start, g.Length});
     }
-    if (!runs.empty() && runs.back().Face == face) {
-      ++runs.back().Length;
-    } else {
-      runs.push_back(FaceRun{face, i, 1});
-    }
-    previous = face;
+    previous = chosen;
   }
   return runs;
 }

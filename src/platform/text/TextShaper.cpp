@@ -16,6 +16,7 @@
 #include "platform/text/FaceRuns.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FreeTypeLibrary.h"
+#include "platform/text/Graphemes.h"
 #include "platform/text/Utf8.h"
 
 namespace lr {
@@ -70,10 +71,6 @@ std::vector<bool> RightToLeftCharacters(std::span<const char32_t> line, Directio
   for (std::size_t i = 0; i < line.size(); ++i) out[i] = (levels[i] & 1) != 0;
   return out;
 }
-
-// Characters shown as colour pictures by default: they are taken from a colour face when one has them,
-// even where a text face has a plain drawing of them.
-bool IsEmojiPicture(char32_t c) { return (c >= 0x1F000 && c <= 0x1FAFF) && !(c >= 0x1F3FB && c <= 0x1F3FF); }
 
 bool IsBreakingSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || (c >= 0x2000 && c <= 0x200A && c != 0x2007); }
 
@@ -218,12 +215,16 @@ TextResult<ShapedText> TextShaper::Impl::ShapeDecoded(const DecodedText& text, s
   shaped.BaseDirection = ResolveBaseDirection(line, base);
   if (line.empty()) return shaped;
 
-  for (const char32_t codePoint : line) {
-    if (codePoint < 0x20 || IsDefaultIgnorable(codePoint)) continue;
-    if (IsEmojiPicture(codePoint) && !ColourFaceHas(codePoint)) AddFallbackFor(codePoint, true);
-    const bool covered =
-        std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) { return f.HasCodePoint(codePoint); });
-    if (!covered) AddFallbackFor(codePoint, false);
+  for (const Grapheme& g : SplitIntoGraphemes(line)) {
+    // A sequence asking for a picture needs a colour face for it, even when a text face has the character.
+    const char32_t lead = line[g.Start];
+    if (g.Emoji && !ColourFaceHas(lead)) AddFallbackFor(lead, true);
+    for (const char32_t codePoint : line.subspan(g.Start, g.Length)) {
+      if (codePoint < 0x20 || IsDefaultIgnorable(codePoint)) continue;
+      const bool covered =
+          std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) { return f.HasCodePoint(codePoint); });
+      if (!covered) AddFallbackFor(codePoint, false);
+    }
   }
   if (auto set = SetPixelSize(pixelSize); !set) return set.Error();
   const std::vector<bool> rightToLeft = RightToLeftCharacters(line, shaped.BaseDirection);
@@ -242,7 +243,8 @@ TextResult<ShapedText> TextShaper::Impl::ShapeDecoded(const DecodedText& text, s
       [this](std::uint32_t face, char32_t codePoint) { return Draws(face, codePoint); },
       [this](std::uint32_t face, char32_t codePoint) {
         return !faces[face].IsColourBitmap() || PartOfEmoji(codePoint);
-      });
+      },
+      [this](std::uint32_t face) { return faces[face].IsColourBitmap(); });
   for (const FaceRun& run : runs) {
     const FontFace& face = faces[run.Face];
     ok = ok && raqm_set_freetype_face_range(layout.get(), face.Handle(), run.Start, run.Length);

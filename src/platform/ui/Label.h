@@ -51,7 +51,8 @@ class Label : public Component {
   bool WordWrap() const { return _wordWrap; }
   void SetWordWrap(bool value) { _wordWrap = value; }
 
-  // Whether the text is laid out right to left (see RtlLabel).
+  // Whether the text is laid out as a right-to-left paragraph (see RtlLabel); otherwise its direction comes
+  // from its first strong character.
   virtual bool RightToLeft() const { return false; }
 
  private:

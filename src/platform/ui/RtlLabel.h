@@ -14,7 +14,16 @@ class RtlLabel : public Label {
   RtlLabel() { SetAlignment({HorizontalAlign::Right, VerticalAlign::Middle}); }
   explicit RtlLabel(std::string text) : RtlLabel() { SetText(std::move(text)); }
 
-  bool RightToLeft() const override { return true; }
+  // Off (the default): the text is a right-to-left paragraph whatever it starts with. On: its direction
+  // comes from its first strong character, for text such as a name that may be in any script; the
+  // alignment stays as it is.
+  bool DirectionFromText() const { return _directionFromText; }
+  void SetDirectionFromText(bool value) { _directionFromText = value; }
+
+  bool RightToLeft() const override { return !_directionFromText; }
+
+ private:
+  bool _directionFromText = false;
 };
 
 }  // namespace lr

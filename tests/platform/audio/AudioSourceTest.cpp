@@ -2,9 +2,13 @@
 // and the source follows its object's life.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipBank.h"
 #include "platform/audio/NullAudioDevice.h"
 #include "platform/core/Engine.h"
 
@@ -115,6 +119,45 @@ TEST_F(Source, EachSourceHasItsOwnVoice) {
   const double held = source.Time();
   engine.RunFrames(10, Frame);
   EXPECT_DOUBLE_EQ(source.Time(), held) << "only the attached device clock moves the sound";
+}
+
+TEST_F(Source, AClipStillBeingMadeStartsWhenItArrivesIfPlayWasAskedFor) {
+  std::promise<void> open;
+  const std::shared_future<void> gate = open.get_future().share();
+  ClipBank::Register("SourceTestLate", [gate] {
+    gate.wait();
+    AudioClip clip;
+    clip.SampleRate = 1000;
+    clip.Samples.assign(1000, 1);
+    return clip;
+  });
+  ClipBank::PrepareInBackground({"SourceTestLate"});
+  AudioSource& late = GameObject::Create("late").AddComponent<AudioSource>(device);
+  AudioSource& stopped = GameObject::Create("stopped").AddComponent<AudioSource>(device);
+  late.SetClipWhenReady("SourceTestLate");
+  stopped.SetClipWhenReady("SourceTestLate");
+  ASSERT_TRUE(late.WaitsForClip());
+  late.SetLoop(true);
+  late.Play();
+  stopped.Play();
+  stopped.Stop();
+  engine.RunFrames(5, Frame);
+  EXPECT_TRUE(late.IsPlaying()) << "asked for, so it counts as playing";
+  EXPECT_EQ(late.Clip(), nullptr);
+  EXPECT_FALSE(stopped.IsPlaying());
+
+  open.set_value();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!ClipBank::Ready("SourceTestLate") && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  engine.RunFrames(1, Frame);
+  ASSERT_NE(late.Clip(), nullptr);
+  EXPECT_FALSE(late.WaitsForClip());
+  engine.RunFrames(75, Frame);
+  EXPECT_TRUE(late.IsPlaying()) << "the loop asked for before the clip came is kept";
+  EXPECT_NEAR(late.Time(), 0.5, 0.03);
+  EXPECT_NE(stopped.Clip(), nullptr);
+  EXPECT_FALSE(stopped.IsPlaying()) << "a stop before the clip came is kept too";
 }
 
 }  // namespace

@@ -176,6 +176,27 @@ TEST_F(Mixer, ManyVoicesEachGetAChannelAndClipsAreShared) {
   }));
 }
 
+TEST_F(Mixer, PlaysAClipInItsOwnFormatFromTheClipsSamplesAndConvertsOnlyTheOthers) {
+  ASSERT_EQ(device->DeviceRate(), 44100);
+  ASSERT_EQ(device->DeviceChannels(), 2);
+  const auto stereo = Tone(0.2, 2);
+  const auto mono = Tone(0.2, 1);
+  const VoiceId own = device->CreateVoice(stereo);
+  EXPECT_EQ(device->ConvertedBytes(), 0u) << "a clip in the device's format is not copied";
+  const VoiceId converted = device->CreateVoice(mono);
+  EXPECT_EQ(device->ConvertedBytes(), mono->Samples.size() * 2 * sizeof(std::int16_t));
+  for (VoiceId v : {own, converted}) {
+    device->Play(v);
+    EXPECT_TRUE(device->IsPlaying(v));
+    EXPECT_NEAR(device->ClipLength(v), 0.2, 1e-3);
+  }
+  EXPECT_TRUE(WaitFor(*device, [&] { return device->Position(own) > 0.05; }));
+  EXPECT_TRUE(WaitFor(*device, [&] { return !device->IsPlaying(own) && !device->IsPlaying(converted); }));
+  device->DestroyVoice(converted);
+  EXPECT_EQ(device->ConvertedBytes(), 0u);
+  device->DestroyVoice(own);
+}
+
 TEST_F(Mixer, IsOnePerProcess) {
   std::string error;
   EXPECT_EQ(MixerAudioDevice::Open(error), nullptr);

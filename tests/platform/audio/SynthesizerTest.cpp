@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "platform/audio/ClipBank.h"
 #include "platform/audio/Synthesizer.h"
@@ -160,6 +164,37 @@ TEST(ClipBank, MakesAClipFromItsRecipeOnceAndFindsItByNameOnly) {
   EXPECT_NE(replaced->Samples, clip->Samples);
   const auto names = ClipBank::Names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "BankTestTone"), 1);
+}
+
+TEST(ClipBank, MakesClipsAheadOnItsWorkerAndAnyoneAskingMeanwhileWaitsForThatOne) {
+  std::promise<void> open;
+  const std::shared_future<void> gate = open.get_future().share();
+  std::atomic<bool> started{false};
+  std::atomic<int> made{0};
+  std::thread::id maker;
+  ClipBank::Register("BankTestSlow", [&] {
+    maker = std::this_thread::get_id();
+    started = true;
+    gate.wait();
+    ++made;
+    return Finish("", {SineTrack(300.0, 0.1, 0.5)}, 0.5, true);
+  });
+  ClipBank::PrepareInBackground({"BankTestSlow", "NoSuchClip"});
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!started && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+  ASSERT_TRUE(started) << "the worker never took the recipe";
+  EXPECT_NE(maker, std::this_thread::get_id());
+  EXPECT_EQ(ClipBank::Ready("BankTestSlow"), nullptr) << "not made yet, and asking does not wait";
+
+  auto asked = std::async(std::launch::async, [] { return ClipBank::Clip("BankTestSlow"); });
+  EXPECT_EQ(asked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  open.set_value();
+  const auto clip = asked.get();
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Name, "BankTestSlow");
+  EXPECT_EQ(ClipBank::Ready("BankTestSlow"), clip);
+  EXPECT_EQ(made, 1) << "made once, by the worker";
+  EXPECT_GE(ClipBank::HeldBytes(), clip->Samples.size() * sizeof(std::int16_t));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ class Refuser : public Component, public RefusingSingleton<Refuser> {
 class Destroyer : public Component, public DestroyingSingleton<Destroyer> {
  public:
   void OnCreate() override {
-    if (!ClaimInstance()) return;
+    ClaimInstance();
+    if (!IsInstance()) return;
     claimed = true;
   }
   bool claimed = false;

@@ -120,6 +120,39 @@ TEST_F(FallbackAndWrap, EachKindOfCharacterComesFromItsOwnFace) {
   EXPECT_EQ(shaper->Faces()[0].Family, "Noto Sans Arabic");
 }
 
+TEST_F(FallbackAndWrap, AnEmojiSequenceIsOnePictureFromTheColourFace) {
+  // "∞" brings in a symbol face that also has a plain male sign, which must not take part of a sequence.
+  ASSERT_TRUE(shaper->Shape("∞", 40.0f));
+  struct Case {
+    const char* Name;
+    std::string Before;  // text in front of the sequence
+    std::string Sequence;
+  };
+  const Case cases[] = {
+      {"runner, joiner, male sign, emoji selector", "Sam ", "\U0001F3C3\u200D\u2642\uFE0F"},
+      {"male sign with the emoji selector", "", "\u2642\uFE0F"},
+      {"keycap one after an Arabic letter (meem)", "\u0645 ", "1\uFE0F\u20E3"},
+      {"flag of two regional indicators", "", "\U0001F1EB\U0001F1F7"},
+      {"thumbs up with a skin tone", "ok ", "\U0001F44D\U0001F3FD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto shaped = shaper->Shape(c.Before + c.Sequence, 40.0f);
+    ASSERT_TRUE(shaped) << shaped.Error().Message;
+    std::vector<ShapedGlyph> pictures;
+    for (const ShapedGlyph& g : shaped.Value().Glyphs)
+      if (g.XAdvance > 0.0f && g.Cluster >= c.Before.size()) pictures.push_back(g);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(shaper->IsColourFace(pictures[0].Face));
+    EXPECT_NE(pictures[0].GlyphId, 0u);
+  }
+  // Without the selector the male sign is text and keeps its plain drawing.
+  auto plain = shaper->Shape("\u2642", 40.0f);
+  ASSERT_TRUE(plain) << plain.Error().Message;
+  ASSERT_EQ(plain.Value().Glyphs.size(), 1u);
+  EXPECT_FALSE(shaper->IsColourFace(plain.Value().Glyphs[0].Face));
+}
+
 TEST_F(FallbackAndWrap, LinesBreakAtSpacesInLogicalOrderAndFitTheWidth) {
   struct Case {
     std::string Text;
