@@ -265,9 +265,13 @@ bool WindowHost::Frame() {
     screenshotPath.clear();
   }
   // What follows belongs to the display (natively the swap; in a page the browser takes the frame over
-  // once the loop's callback returns).
-  if (frameTimes)
+  // once the loop's callback returns). A measured frame first waits for the GL to finish its drawing: a
+  // browser only queues the calls and a software GL may draw inside them, so without the wait the two
+  // would count different shares of the same work.
+  if (frameTimes) {
+    renderer->Finish();
     frameTimes->Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - measuredFrom).count());
+  }
   SDL_GL_SwapWindow(window);
   FollowScreenSaver();
   FollowTextInput();
