@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
   play::InputSource* source = scripted ? static_cast<play::InputSource*>(scripted.get()) : bot.get();
   auto* pointer = dynamic_cast<lr::ScriptedPointer*>(&host->Pointer());
   if (source && !pointer) {
-    std::fprintf(stderr, "scripts and the autoplay bot play on the headless host (add --headless)\n");
+    std::fprintf(stderr, "scripts and the autoplay bot play on the headless host, or a window with --scripted-input\n");
     return kBadArguments;
   }
   const bool recordWindow = windowed && !playOptions.RecordPath.empty();

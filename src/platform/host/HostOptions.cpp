@@ -33,6 +33,12 @@ std::string TakeHostArguments(std::vector<std::string>& args, HostOptions& optio
       options.FixedFrameTime = true;
     } else if (arg == "--pace") {
       options.PaceToRealTime = true;
+    } else if (arg == "--scripted-input") {
+      options.ScriptedInput = true;
+    } else if (arg == "--frame-times") {
+      int n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 0) return "--frame-times needs the frames to skip first (0 or more)";
+      options.FrameTimesSkip = n;
     } else if (arg == "--frames") {
       int n = 0;
       if (!value(v) || !ParseInt(v, n) || n < 0) return "--frames needs a number of frames (0 or more)";
@@ -70,7 +76,7 @@ std::string TakeHostArguments(std::vector<std::string>& args, HostOptions& optio
 }
 
 const char* HostArgumentsUsage() {
-  return "[--window|--headless] [--frames N] [--screenshot PATH] [--size WxH] [--safe-area L,T,R,B] [--fixed-step] [--pace]";
+  return "[--window|--headless] [--frames N] [--screenshot PATH] [--size WxH] [--safe-area L,T,R,B] [--fixed-step] [--pace] [--scripted-input] [--frame-times SKIP]";
 }
 
 }  // namespace lr

@@ -33,11 +33,18 @@ struct HostOptions {
   // Window: every frame lasts 1 / target frame rate of game time instead of the measured time, as
   // headless frames do (repeatable screenshots).
   bool FixedFrameTime = false;
+  // Window: the pointer is a script's (the input script or the autoplay bot drive the window as they
+  // drive a headless game), not the mouse and touch.
+  bool ScriptedInput = false;
+  // Window: keep the time of each frame after the first FrameTimesSkip and log their summary at the
+  // end; -1 keeps none.
+  int FrameTimesSkip = -1;
 };
 
 // Takes the host's arguments out of args and leaves the rest in order:
 //   --window | --headless, --frames N, --screenshot PATH, --size WxH (window, and the headless screen),
-//   --safe-area LEFT,TOP,RIGHT,BOTTOM (pixels), --fixed-step, --pace.
+//   --safe-area LEFT,TOP,RIGHT,BOTTOM (pixels), --fixed-step, --pace, --scripted-input,
+//   --frame-times SKIP.
 // Returns an error message for a missing or malformed value, empty on success.
 std::string TakeHostArguments(std::vector<std::string>& args, HostOptions& options);
 

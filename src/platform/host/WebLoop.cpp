@@ -82,6 +82,7 @@ int WindowHost::Run() {
         if (auto focus = textEntry.Follow(goOn ? host.taps.Focused() : nullptr)) host.taps.SetFocus(*focus);
         if (goOn) return;
         emscripten_cancel_main_loop();
+        host.ReportFrameTimes();
         Log::Info("window host: the game has ended after " + std::to_string(host.framesRun) + " frames");
         TellPageGameEnded(0);
       },

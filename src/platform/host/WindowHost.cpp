@@ -70,7 +70,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(Engine& engine, const HostOptions& 
 
 WindowHost::WindowHost(Engine& e, const HostOptions& o, SDL_Window* w, void* c, std::unique_ptr<GlRenderer> r)
     : engine(e), options(o), window(w), context(c), renderer(std::move(r)),
-      pointer(std::max(o.WindowWidth, 1), std::max(o.WindowHeight, 1)), input(e, pointer) {
+      pointer(std::max(o.WindowWidth, 1), std::max(o.WindowHeight, 1)), input(e, o.ScriptedInput ? static_cast<PointerSource&>(scripted) : pointer) {
+  if (o.FrameTimesSkip >= 0) frameTimes.emplace(o.FrameTimesSkip);
   UpdateDrawableSize();
   // SDL starts with typing on and the screen saver off; both follow the game from here.
   SDL_StopTextInput();
@@ -79,7 +80,7 @@ WindowHost::WindowHost(Engine& e, const HostOptions& o, SDL_Window* w, void* c, 
   // After the pointer's latch, so taps see the state latched for this frame.
   inputSystem = engine.AddSystem(FramePhase::Input, [this](float) {
     SetCanvasScreenSizes(engine, drawable, options.SafeInsets);
-    taps.Step(pointer.State());
+    taps.Step(Pointer().State());
     for (const Typing& t : typing) {
       if (t.Backspace) taps.Backspace();
       else if (t.Key != EditKey::None) EditFocused(t.Key);
@@ -239,8 +240,18 @@ PixelImage WindowHost::ReadFramePixels() const {
   return renderer->ReadPixels(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
 }
 
+PointerSource& WindowHost::Pointer() {
+  if (options.ScriptedInput) return scripted;
+  return pointer;
+}
+
+void WindowHost::ReportFrameTimes() const {
+  if (frameTimes) Log::Info("window host: " + frameTimes->Summary());
+}
+
 bool WindowHost::Frame() {
   if (Finished()) return false;
+  const auto measuredFrom = std::chrono::steady_clock::now();
   PumpEvents();
   const float dt = NextFrameTime();
   const auto frameStart = lastFrameStart;
@@ -252,6 +263,14 @@ bool WindowHost::Frame() {
   if (!screenshotPath.empty()) {
     screenshotSaved = WritePng(ReadFramePixels(), screenshotPath);
     screenshotPath.clear();
+  }
+  // What follows belongs to the display (natively the swap; in a page the browser takes the frame over
+  // once the loop's callback returns). A measured frame first waits for the GL to finish its drawing: a
+  // browser only queues the calls and a software GL may draw inside them, so without the wait the two
+  // would count different shares of the same work.
+  if (frameTimes) {
+    renderer->Finish();
+    frameTimes->Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - measuredFrom).count());
   }
   SDL_GL_SwapWindow(window);
   FollowScreenSaver();

@@ -8,11 +8,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host/FrameTimes.h"
 #include "platform/host/Host.h"
 #include "platform/input/PointerInput.h"
+#include "platform/input/ScriptedPointer.h"
 #include "platform/input/SdlPointer.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/ui/InputField.h"
@@ -38,7 +41,8 @@ class WindowHost : public Host {
   long long FramesRun() const override { return framesRun; }
 
   GlRenderer& GetRenderer() override { return *renderer; }
-  SdlPointer& Pointer() override { return pointer; }
+  // The mouse and touch, or a script's pointer with --scripted-input.
+  PointerSource& Pointer() override;
   TapDispatcher& Taps() override { return taps; }
   Vec2 ScreenSize() const override { return drawable; }
 
@@ -86,6 +90,7 @@ class WindowHost : public Host {
   void* context;  // the SDL GL context
   std::unique_ptr<GlRenderer> renderer;
   SdlPointer pointer;
+  ScriptedPointer scripted;
   PointerInput input;  // after the pointer it reads, and its latch system before ours
   TapDispatcher taps;
   std::vector<Typing> typing;
@@ -98,6 +103,8 @@ class WindowHost : public Host {
   std::string screenshotPath;
   bool screenshotSaved = true;
   std::chrono::steady_clock::time_point lastFrameStart;
+  std::optional<FrameTimes> frameTimes;
+  void ReportFrameTimes() const;
 };
 
 }  // namespace lr

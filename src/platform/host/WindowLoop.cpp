@@ -38,6 +38,7 @@ int WindowHost::Run() {
   }
   // A quit that arrived in the events of a frame that never ran leaves the last frame unsaved.
   if (!options.ScreenshotPath.empty() && framesRun == 0) saved = false;
+  ReportFrameTimes();
   return saved ? 0 : 1;
 }
 

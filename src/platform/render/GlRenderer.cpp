@@ -898,6 +898,8 @@ void GlRenderer::Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) {
   impl->DrawUi(list, size, stats);
 }
 
+void GlRenderer::Finish() const { glFinish(); }
+
 PixelImage GlRenderer::ReadPixels(int width, int height) const {
   PixelImage image;
   if (width <= 0 || height <= 0) return image;

@@ -24,6 +24,8 @@ class GlRenderer : public Renderer {
 
   // The pixels of the frame last drawn into the bound (back) buffer, rows from the top, opaque.
   PixelImage ReadPixels(int width, int height) const;
+  // Waits until the GL has carried out every call made so far (for measuring what a frame's drawing costs).
+  void Finish() const;
 
  protected:
   void Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) override;

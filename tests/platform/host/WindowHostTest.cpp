@@ -1,7 +1,8 @@
 // The window host on a virtual X display: mouse events become taps on buttons, a tapped field takes typed
 // text and backspaces, Escape is the back key (and quits when nobody listens to it), closing quits, focus
 // and minimising reach the application's focus, F11 toggles fullscreen, the screen saver follows the game,
-// the canvases follow the window's size and the frame rate is capped.
+// the canvases follow the window's size and the frame rate is capped; a scripted window takes a script's
+// pointer instead of the mouse.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -18,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/host/WindowHost.h"
+#include "platform/input/ScriptedPointer.h"
 #include "platform/render/LeakSuppressions.h"
 #include "platform/render/XvfbServer.h"
 #include "platform/ui/Button.h"
@@ -134,6 +136,26 @@ TEST_F(WindowHostTest, ClicksTapButtonsAndDragsDoNot) {
   // The space key plays a tap at the screen's centre, which is over no widget here.
   Key(SDLK_SPACE);
   Frames(4);
+  EXPECT_EQ(taps, 1);
+}
+
+TEST_F(WindowHostTest, AScriptedWindowTakesTheScriptsPointerAndNotTheMouse) {
+  host.reset();
+  HostOptions options;
+  options.WindowWidth = Width;
+  options.WindowHeight = Height;
+  options.FixedFrameTime = true;
+  options.ScriptedInput = true;
+  std::string why;
+  host = WindowHost::Open(engine, options, why);
+  ASSERT_TRUE(host) << why;
+  Frames(2);
+  Click(50, 50);
+  EXPECT_EQ(taps, 0);
+  auto* script = dynamic_cast<ScriptedPointer*>(&host->Pointer());
+  ASSERT_NE(script, nullptr);
+  script->Press({50, 50}).Release(1);
+  Frames(3);
   EXPECT_EQ(taps, 1);
 }
 
