@@ -77,9 +77,16 @@ test('the page loads to "tap to play" with no console error', async () => {
 });
 
 // From the lobby into a run: the main scene without a login, and a tap on the play button.
+// A player taps the lobby's buttons once the lobby has settled on screen (the page's switch to full
+// screen and portrait may still resize the canvas in its first frames), not on the frame it first appears.
+async function lobbySettled(page) {
+  const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  return waitForFrame(page, (f) => f.frame >= lobby.frame + 60, 'half a second of the lobby');
+}
+
 async function startRun(page) {
   await startGame(page, gameUrl(['--start', 'main']));
-  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  await lobbySettled(page);
   await page.touchscreen.tap(lobbyButtons.play.x, lobbyButtons.play.y);
   return waitForFrame(page, (f) => f.state === 'Running', 'the run');
 }
@@ -117,7 +124,7 @@ test('hiding the page pauses the run', async () => {
 test('the leaderboard button of the lobby shows the leaderboard', async () => {
   const { context, page } = await phonePage(browser);
   await startGame(page, gameUrl(['--start', 'main']));
-  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  await lobbySettled(page);
   await page.touchscreen.tap(lobbyButtons.leaderboard.x, lobbyButtons.leaderboard.y);
   await waitForFrame(page, (f) => f.panel === 'LeaderBoard', 'the leaderboard');
   await context.close();
