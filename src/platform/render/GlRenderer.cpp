@@ -898,7 +898,13 @@ void GlRenderer::Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) {
   impl->DrawUi(list, size, stats);
 }
 
-void GlRenderer::Finish() const { glFinish(); }
+void GlRenderer::Finish() const {
+  // A browser may answer glFinish before its GPU process has drawn; reading a pixel back waits for the
+  // drawing everywhere.
+  glFinish();
+  std::uint8_t pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
 
 PixelImage GlRenderer::ReadPixels(int width, int height) const {
   PixelImage image;
