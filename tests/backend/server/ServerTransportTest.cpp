@@ -226,6 +226,18 @@ TEST(ServerFramingTest, AmbiguousRequestsGet400AndClose) {
   }
 }
 
+// Finds the statuses one after the other in a connection's answers; the place just past the start of the
+// last one, or npos when one is missing.
+std::size_t AfterAnswersInOrder(const std::string& answer, const std::vector<std::string>& statuses) {
+  std::size_t at = 0;
+  for (const std::string& status : statuses) {
+    at = answer.find(status, at);
+    if (at == std::string::npos) return at;
+    ++at;
+  }
+  return at;
+}
+
 // A folded header line is joined to the one before it here but may be a header of its own to a proxy, and
 // a Host value that lists hosts is what a proxy makes of two Host lines: both are refused with a close.
 TEST(ServerFramingTest, FoldedLinesAndHostsThatAreNotOneHostGet400AndClose) {
@@ -272,12 +284,7 @@ TEST(ServerFramingTest, FoldedLinesAndHostsThatAreNotOneHostGet400AndClose) {
     ASSERT_TRUE(connection.Connected());
     connection.Write(c.Request);
     const std::string answer = connection.ReadUntilClosed();
-    std::size_t at = 0;
-    for (const std::string& status : c.Answers) {
-      at = answer.find(status, at);
-      if (at == std::string::npos) break;
-      ++at;
-    }
+    const std::size_t at = AfterAnswersInOrder(answer, c.Answers);
     if (at == std::string::npos) {
       ADD_FAILURE() << "expected " << ::testing::PrintToString(c.Answers) << ", got: " << answer;
       continue;
@@ -372,12 +379,8 @@ TEST(ServerHostileClientsTest, OthersAreServedAndNothingIsKept) {
     ASSERT_TRUE(connection.Connected());
     connection.Write(c.Request);
     const std::string answer = connection.ReadUntilClosed();
-    std::size_t at = 0;
-    for (const std::string& status : c.Answers) {
-      at = answer.find(status, at);
-      ASSERT_NE(at, std::string::npos) << answer;
-      ++at;
-    }
+    const std::size_t at = AfterAnswersInOrder(answer, c.Answers);
+    ASSERT_NE(at, std::string::npos) << answer;
     EXPECT_EQ(answer.find("HTTP/1.1", at), std::string::npos) << "more answers than requests: " << answer;
   }
   // The stalled ones are answered 408 and closed by their deadline.
