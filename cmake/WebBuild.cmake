@@ -8,6 +8,10 @@ target_compile_options(lr_options INTERFACE -Wno-deprecated-experimental-corouti
 # The game catches exceptions (settings, records, logging): catching stays on, as natively.
 target_compile_options(lr_options INTERFACE -fexceptions)
 target_link_options(lr_options INTERFACE -fexceptions)
+# The web preset builds at -O2. Clang 14 crashes at -O2 and -O3 while splitting one coroutine of the scene
+# flow (GameManager::LoadRunSceneRoutine); that file alone is built for size, which clang gets through.
+# It runs once a scene change, not in a frame's work. A source's options follow the target's, so -Os wins.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/session/GameManager.cpp PROPERTIES COMPILE_OPTIONS -Os)
 
 # lr_web_app(TARGET): links TARGET as the page's module in the page shell of web/: lanerunner.html, .js,
 # .worker.js and .wasm, with the page's own files, in the build tree's site/ folder, which holds nothing
