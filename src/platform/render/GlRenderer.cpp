@@ -300,6 +300,10 @@ struct GlRenderer::Impl {
   GlyphAtlas colourAtlas{1024, 1024, 1, 4};
   std::vector<UiVertex> batch;
   std::size_t bufferCapacity = 0;  // vertices the GL buffer holds
+  // The frame's batches go into the buffer one after another (uiUsed vertices so far), so its store is
+  // replaced once a frame, not once a batch: a browser clears every new store it is given, in full.
+  std::size_t uiUsed = 0;
+  bool uiStoreFresh = false;  // the store was made this frame
   std::unordered_map<std::string, std::uint32_t> spriteIds;
   struct SpriteTexture {
     GLuint Texture = 0;
@@ -658,11 +662,20 @@ struct GlRenderer::Impl {
     Upload(colourAtlas, colourTexture, GL_RGBA, GL_TEXTURE1);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    // The buffer only grows; each frame's vertices replace the last ones in it.
-    if (batch.size() > bufferCapacity) bufferCapacity = std::max(batch.size(), std::max<std::size_t>(bufferCapacity * 2, 6 * 512));
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
+    // A new store at the frame's first batch, or when a batch does not fit after those before it (the
+    // buffer then grows to hold the whole frame): a batch never overwrites vertices that an earlier draw
+    // reads, which would make the GL wait for that draw.
+    const bool fits = uiUsed + batch.size() <= bufferCapacity;
+    if (!uiStoreFresh || !fits) {
+      if (!fits) bufferCapacity = std::max(uiUsed + batch.size(), std::max<std::size_t>(bufferCapacity * 2, 6 * 512));
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity * sizeof(UiVertex)), nullptr, GL_STREAM_DRAW);
+      uiUsed = 0;
+      uiStoreFresh = true;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(uiUsed * sizeof(UiVertex)),
+                    static_cast<GLsizeiptr>(batch.size() * sizeof(UiVertex)), batch.data());
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiUsed), static_cast<GLsizei>(batch.size()));
+    uiUsed += batch.size();
     glBindVertexArray(0);
     batch.clear();
   }
@@ -883,6 +896,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, std::unique_p
 
 void GlRenderer::Draw(const DrawList& list, Vec2 viewport, RenderStats& stats) {
   ++impl->frame;
+  impl->uiStoreFresh = false;
   const int w = std::max(static_cast<int>(viewport.x), 1), h = std::max(static_cast<int>(viewport.y), 1);
   glViewport(0, 0, w, h);
   glDisable(GL_CULL_FACE);
