@@ -13,17 +13,18 @@ export function gameUrl(args = []) {
   return new URL('/?' + query, baseUrl).href;
 }
 
-// The game's settings as the native game reads them from the repository's .dev/game.toml: this page's
-// origin as the backend, and the payload key and IV the test's server was given (serve-and-run
-// --payload-from). Written into the module's file system at the same path before the game starts.
+// Where the page's module reads the game's settings in its own file system.
+export const settingsFile = '/settings/game.toml';
+
+// The game's settings: this page's origin as the backend, and the payload key and IV the test's server
+// was given (serve-and-run --payload-from). Written over the packaged ones before the game starts.
 function gameSettings() {
-  const repo = process.env.LR_REPO;
   const server = process.env.LR_WEB_PAYLOAD_FROM;
-  if (!repo || !server) return null;
+  if (!server) return null;
   const text = readFileSync(server, 'utf8');
   const value = (name) => text.match(new RegExp(`^${name} = "([A-Za-z0-9]{8})"$`, 'm'))?.[1];
   const origin = new URL(baseUrl).origin;
-  return { dir: `${repo}/.dev`, toml: `[backend]\nurl = "${origin}"\n[payload]\nkey = "${value('key')}"\niv = "${value('iv')}"\n` };
+  return { file: settingsFile, toml: `[backend]\nurl = "${origin}"\n[payload]\nkey = "${value('key')}"\niv = "${value('iv')}"\n` };
 }
 
 export async function startGame(page, url = gameUrl()) {
@@ -32,10 +33,7 @@ export async function startGame(page, url = gameUrl()) {
   await play.waitFor({ state: 'visible', timeout: 90000 });
   const settings = gameSettings();
   if (settings) {
-    await page.evaluate(({ dir, toml }) => {
-      window.Module.FS.mkdirTree(dir);
-      window.Module.FS.writeFile(dir + '/game.toml', toml);
-    }, settings);
+    await page.evaluate(({ file, toml }) => window.Module.FS.writeFile(file, toml), settings);
   }
   await play.tap();
 }
@@ -102,4 +100,33 @@ export async function swipe(page, from, to) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// How many pixels of a screenshot's band (fractions of its height, top to bottom) are the warm yellow of
+// the colour emoji faces, which the game's own texts and panels don't use. Counted in a blank page of the
+// browser, which decodes the PNG.
+export async function emojiYellowPixels(context, png, band) {
+  const blank = await context.newPage();
+  try {
+    return await blank.evaluate(async ({ data, top, bottom }) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const draw = canvas.getContext('2d');
+      draw.drawImage(image, 0, 0);
+      const y0 = Math.floor(image.height * top);
+      const { data: rgba } = draw.getImageData(0, y0, image.width, Math.floor(image.height * bottom) - y0);
+      let count = 0;
+      for (let i = 0; i < rgba.length; i += 4) {
+        const [r, g, b] = [rgba[i], rgba[i + 1], rgba[i + 2]];
+        if (r > 200 && g > 150 && b < 90) ++count;
+      }
+      return count;
+    }, { data: png.toString('base64'), top: band[0], bottom: band[1] });
+  } finally {
+    await blank.close();
+  }
 }

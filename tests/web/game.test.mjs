@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { baseUrl, launch, phonePage } from './browser.mjs';
-import { frames, gameUrl, leaderboard, lobbyButtons, startGame, swipe, typeNickname, waitForFrame } from './game.mjs';
+import { emojiYellowPixels, frames, gameUrl, leaderboard, lobbyButtons, settingsFile, startGame, swipe, typeNickname, waitForFrame } from './game.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -15,12 +15,15 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
   await startGame(page);
   await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
   // A tap on the game's name field (the middle of the screen) brings the page's own text element over it,
-  // focused, so the phone's keyboard (Arabic included) types into it.
-  const nickname = 'عدّاء Läufer';
+  // focused, so the phone's keyboard (Arabic and emoji included) types into it. The joiners of the family
+  // pass the nickname rules only where the emoji properties are read.
+  const nickname = 'عدّاء Läufer 👨‍👩‍👧😀';
   await typeNickname(page, nickname);
   const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   // The picture of the game in a phone's page that the README shows beside the Linux ones.
-  if (process.env.LR_WEB_PICTURE) await page.screenshot({ path: process.env.LR_WEB_PICTURE });
+  const picture = await page.screenshot(process.env.LR_WEB_PICTURE ? { path: process.env.LR_WEB_PICTURE } : {});
+  // The nickname's bar below the counters shows the emoji in colour, not as the boxes of a face without them.
+  assert.ok(await emojiYellowPixels(context, picture, [0.07, 0.125]) > 400, "the nickname's emoji are not drawn in colour");
   assert.equal(typeof lobby.energy, 'number');
   assert.ok((await leaderboard(page)).some((row) => row.NickName === nickname), 'the backend has the typed nickname');
   assert.deepEqual(problems, []);
@@ -68,11 +71,30 @@ test('a browser without WebGL 2 gets a readable message instead of a blank canva
   }
 });
 
-test('the page loads to "tap to play" with no console error', async () => {
+test('the page loads to "tap to play" with no console error, its packaged files at fixed paths', async () => {
   const { context, page, problems } = await phonePage(browser);
   await page.goto(gameUrl());
   await page.locator('#play').waitFor({ state: 'visible', timeout: 90000 });
   assert.deepEqual(problems, []);
+  // What the package put in the module's file system, the runtime's own folders aside: the same paths
+  // whichever tree built it.
+  const files = await page.evaluate(() => {
+    const { FS } = window.Module;
+    const found = [];
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        const path = `${dir === '/' ? '' : dir}/${name}`;
+        if (name === '.' || name === '..' || ['/dev', '/proc', '/tmp', '/home'].includes(path)) continue;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else found.push(path);
+      }
+    };
+    walk('/');
+    return found.sort();
+  });
+  for (const file of files) assert.match(file, /^\/(fonts\/[\w-]+\.ttf|settings\/game\.toml|icu\/icudt\d+[lb]\/uemoji\.icu)$/);
+  assert.ok(files.includes(settingsFile), `no ${settingsFile} among ${files}`);
+  assert.ok(files.includes('/fonts/NotoColorEmoji.ttf'), `no emoji face among ${files}`);
   await context.close();
 });
 
