@@ -84,7 +84,7 @@ test('the page loads to "tap to play" with no console error, its packaged files 
     const walk = (dir) => {
       for (const name of FS.readdir(dir)) {
         const path = `${dir === '/' ? '' : dir}/${name}`;
-        if (name === '.' || name === '..' || ['/dev', '/proc', '/tmp', '/home'].includes(path)) continue;
+        if (name === '.' || name === '..' || ['/dev', '/proc'].includes(path)) continue;
         if (FS.isDir(FS.stat(path).mode)) walk(path);
         else found.push(path);
       }
@@ -116,6 +116,9 @@ async function startRun(page) {
 test('a run is steered by touch swipes', async () => {
   const { context, page, problems } = await phonePage(browser);
   const running = await startRun(page);
+  // The page asks the browser for its screen wake lock during the run, though this start skipped the entry
+  // scene (whether headless chromium grants it is its own affair).
+  await page.waitForFunction(() => window.Module.lrWakeLock?.want === true, null, { timeout: 2000 });
   await swipe(page, { x: 150, y: 600 }, { x: 290, y: 600 });
   const swiped = await waitForFrame(page, (f) => f.events.includes('swipe:Right'), 'the swipe to the right');
   await waitForFrame(page, (f) => f.frame >= swiped.frame && f.player?.line === running.player.line + 1, 'the figure in the lane to the right');
