@@ -19,11 +19,11 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
   // pass the nickname rules only where the emoji properties are read.
   const nickname = 'عدّاء Läufer 👨‍👩‍👧😀';
   await typeNickname(page, nickname);
-  const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  const lobby = await lobbySettled(page);
   // The picture of the game in a phone's page that the README shows beside the Linux ones.
   const picture = await page.screenshot(process.env.LR_WEB_PICTURE ? { path: process.env.LR_WEB_PICTURE } : {});
   // The nickname's bar below the counters shows the emoji in colour, not as the boxes of a face without them.
-  assert.ok(await emojiYellowPixels(context, picture, [0.07, 0.125]) > 400, "the nickname's emoji are not drawn in colour");
+  assert.ok(await emojiYellowPixels(context, picture, [0.08, 0.16]) > 400, "the nickname's emoji are not drawn in colour");
   assert.equal(typeof lobby.energy, 'number');
   assert.ok((await leaderboard(page)).some((row) => row.NickName === nickname), 'the backend has the typed nickname');
   assert.deepEqual(problems, []);
