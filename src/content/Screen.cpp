@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -147,6 +148,9 @@ class ScreenLayout : public lr::Component {
         r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
       }
       ui->SetLocalRect(r);
+      // Where the animations leave it: a bar sliding in takes taps at its buttons' places already.
+      const Rect resting = rr->frame ? r : Resting(*rr, room);
+      ui->SetRestingRect(resting == r ? std::nullopt : std::optional<Rect>(resting));
       own = r;
     }
     if (rr && rr->stackChildren) Stack(*rr, own.height);
@@ -154,6 +158,12 @@ class ScreenLayout : public lr::Component {
                                    ? lr::Vec2(own.width - ScreenReferenceWidth, own.height - ScreenReferenceHeight)
                                    : lr::Vec2(0.0f, 0.0f);
     for (Transform* child : object.GetTransform().Children()) Place(child->Owner(), own, childRoom);
+  }
+
+  // The rectangle without the animations' offset, scale and shake.
+  static Rect Resting(const ReferenceRect& rr, lr::Vec2 room) {
+    return {rr.reference.x + rr.anchor.x * room.x, rr.reference.y + rr.anchor.y * room.y,
+            rr.reference.width + rr.stretch.x * room.x, rr.reference.height + rr.stretch.y * room.y};
   }
 
   static void Stack(ReferenceRect& list, float height) {

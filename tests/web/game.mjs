@@ -27,7 +27,9 @@ function gameSettings() {
   return { file: settingsFile, toml: `[backend]\nurl = "${origin}"\n[payload]\nkey = "${value('key')}"\niv = "${value('iv')}"\n` };
 }
 
-export async function startGame(page, url = gameUrl()) {
+// `watching`, when given, starts something in the page before the tap (a watcher of the game's first
+// frames, say); startGame then resolves to what it resolves to.
+export async function startGame(page, url = gameUrl(), watching = null) {
   await page.goto(url);
   const play = page.locator('#play');
   await play.waitFor({ state: 'visible', timeout: 90000 });
@@ -35,7 +37,9 @@ export async function startGame(page, url = gameUrl()) {
   if (settings) {
     await page.evaluate(({ file, toml }) => window.Module.FS.writeFile(file, toml), settings);
   }
+  const watched = watching?.();
   await play.tap();
+  return watched;
 }
 
 // Every frame traced so far.
@@ -129,4 +133,45 @@ export async function emojiYellowPixels(context, png, band) {
   } finally {
     await blank.close();
   }
+}
+
+// Taps a point (CSS pixels) in the animation frame after the game's `afterFrames`-th frame of the lobby
+// (0: the frame the lobby is first drawn in); to be started before the game starts (startGame's
+// `watching`). The touch is made inside the page, so it lands on that very frame: touches sent through
+// the browser's own input channel arrive some frames late, and a tap on the lobby's first frames could not
+// be aimed with them. It goes to the canvas as the browser's own would, through the same handlers.
+// Resolves to the game's frame the tap followed.
+export async function tapOnLobbyFrame(page, at, afterFrames = 0, timeoutMs = 60000) {
+  return page.evaluate(({ at, afterFrames, file, timeoutMs }) => new Promise((resolve, reject) => {
+    const canvas = document.getElementById('canvas');
+    const until = performance.now() + timeoutMs;
+    let lobby = null;
+    const lastFrame = () => {
+      try {
+        return JSON.parse(window.Module.FS.readFile(file, { encoding: 'utf8' }).trimEnd().split('\n').at(-1));
+      } catch (error) {
+        return null;
+      }
+    };
+    const touch = (type) => {
+      const t = new Touch({ identifier: 1, target: canvas, clientX: at.x, clientY: at.y, pageX: at.x, pageY: at.y,
+        screenX: at.x, screenY: at.y, radiusX: 1, radiusY: 1, force: 1 });
+      const down = type === 'touchstart' ? [t] : [];
+      canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down, targetTouches: down, changedTouches: [t] }));
+    };
+    const watch = () => {
+      const frame = lastFrame();
+      if (lobby === null && frame?.panel === 'Lobby') lobby = frame.frame;
+      if (lobby !== null && frame.frame >= lobby + afterFrames) {
+        touch('touchstart');
+        touch('touchend');
+        resolve(frame.frame);
+      } else if (performance.now() > until) {
+        reject(new Error(`no lobby in ${timeoutMs} ms; last frame: ${JSON.stringify(frame)}`));
+      } else {
+        requestAnimationFrame(watch);
+      }
+    };
+    watch();
+  }), { at, afterFrames, file: traceFile, timeoutMs });
 }

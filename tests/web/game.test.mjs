@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { baseUrl, launch, phonePage } from './browser.mjs';
-import { emojiYellowPixels, frames, gameUrl, leaderboard, lobbyButtons, settingsFile, startGame, swipe, typeNickname, waitForFrame } from './game.mjs';
+import { emojiYellowPixels, frames, gameUrl, leaderboard, lobbyButtons, settingsFile, startGame, swipe, tapOnLobbyFrame, typeNickname, waitForFrame } from './game.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -19,7 +19,9 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
   // pass the nickname rules only where the emoji properties are read.
   const nickname = 'عدّاء Läufer 👨‍👩‍👧😀';
   await typeNickname(page, nickname);
-  const lobby = await lobbySettled(page);
+  const shown = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  // The picture waits until the lobby's bars have slid into place (0.45 s).
+  const lobby = await waitForFrame(page, (f) => f.frame >= shown.frame + 60, 'the lobby at rest');
   // The picture of the game in a phone's page that the README shows beside the Linux ones.
   const picture = await page.screenshot(process.env.LR_WEB_PICTURE ? { path: process.env.LR_WEB_PICTURE } : {});
   // The nickname's bar below the counters shows the emoji in colour, not as the boxes of a face without them.
@@ -98,17 +100,11 @@ test('the page loads to "tap to play" with no console error, its packaged files 
   await context.close();
 });
 
-// From the lobby into a run: the main scene without a login, and a tap on the play button.
-// A player taps the lobby's buttons once the lobby has settled on screen (the page's switch to full
-// screen and portrait may still resize the canvas in its first frames), not on the frame it first appears.
-async function lobbySettled(page) {
-  const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
-  return waitForFrame(page, (f) => f.frame >= lobby.frame + 60, 'half a second of the lobby');
-}
-
+// From the lobby into a run: the main scene without a login, and a tap on the play button as soon as the
+// lobby shows.
 async function startRun(page) {
   await startGame(page, gameUrl(['--start', 'main']));
-  await lobbySettled(page);
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   await page.touchscreen.tap(lobbyButtons.play.x, lobbyButtons.play.y);
   return waitForFrame(page, (f) => f.state === 'Running', 'the run');
 }
@@ -149,8 +145,24 @@ test('hiding the page pauses the run', async () => {
 test('the leaderboard button of the lobby shows the leaderboard', async () => {
   const { context, page } = await phonePage(browser);
   await startGame(page, gameUrl(['--start', 'main']));
-  await lobbySettled(page);
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   await page.touchscreen.tap(lobbyButtons.leaderboard.x, lobbyButtons.leaderboard.y);
   await waitForFrame(page, (f) => f.panel === 'LeaderBoard', 'the leaderboard');
   await context.close();
+});
+
+// The lobby's bars slide in as it opens: a tap where a button comes to rest must reach it from the first
+// frame the lobby is drawn in, while the bar is still on its way.
+test('a tap on the lobby\'s first frames reaches its buttons', async () => {
+  const reached = {
+    play: (tapped) => (f) => f.frame > tapped && f.state !== 'Lobby',
+    leaderboard: (tapped) => (f) => f.frame > tapped && f.panel === 'LeaderBoard',
+  };
+  for (const [button, afterFrames] of [['play', 0], ['play', 1], ['play', 3], ['leaderboard', 0], ['leaderboard', 2]]) {
+    const { context, page, problems } = await phonePage(browser);
+    const tapped = await startGame(page, gameUrl(['--start', 'main']), () => tapOnLobbyFrame(page, lobbyButtons[button], afterFrames));
+    await waitForFrame(page, reached[button](tapped), `${button} tapped after frame ${tapped} (the lobby shows from frame 1)`, 15000);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });
