@@ -2,7 +2,9 @@
 #include "platform/ui/Sprites.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -19,6 +21,49 @@ struct Entry {
 std::map<std::string, Entry>& Table() {
   static std::map<std::string, Entry> table;
   return table;
+}
+
+// Each output pixel is the average of the source area it covers (edge pixels by the share covered), so
+// a picture shrunk a long way keeps its shapes instead of the few pixels a bilinear lookup would pick.
+// Premultiplied pixels average correctly as they are. Source sizes are at least the output's.
+PixelBuffer Shrink(const PixelBuffer& source, int width, int height) {
+  struct Tap {
+    int Index;
+    float Weight;
+  };
+  const auto taps = [](int from, int to) {
+    std::vector<std::vector<Tap>> out(static_cast<std::size_t>(to));
+    const float step = static_cast<float>(from) / static_cast<float>(to);
+    for (int i = 0; i < to; ++i) {
+      const float begin = static_cast<float>(i) * step, end = begin + step;
+      for (int s = static_cast<int>(begin); s < from && static_cast<float>(s) < end; ++s) {
+        const float covered = std::min(end, static_cast<float>(s + 1)) - std::max(begin, static_cast<float>(s));
+        if (covered > 0) out[static_cast<std::size_t>(i)].push_back({s, covered / step});
+      }
+    }
+    return out;
+  };
+  const auto across = taps(source.Width, width), down = taps(source.Height, height);
+  // Rows first, into floats, then columns.
+  std::vector<float> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(source.Height) * 4, 0.0f);
+  for (int y = 0; y < source.Height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (const Tap& t : across[static_cast<std::size_t>(x)])
+        for (int c = 0; c < 4; ++c)
+          rows[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+               static_cast<std::size_t>(c)] += t.Weight * source.At(t.Index, y)[c];
+  PixelBuffer out(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        float sum = 0.0f;
+        for (const Tap& t : down[static_cast<std::size_t>(y)])
+          sum += t.Weight * rows[(static_cast<std::size_t>(t.Index) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)];
+        out.Rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                 static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::clamp(std::lround(sum), 0L, 255L));
+      }
+  return out;
 }
 
 std::uint64_t NextVersion() {
@@ -63,7 +108,13 @@ std::optional<PixelBuffer> Sprites::Rasterize(const std::string& name, int width
   const auto it = Table().find(name);
   if (it == Table().end() || width <= 0 || height <= 0) return std::nullopt;
   const Entry& e = it->second;
-  if (e.Pixels) return *e.Pixels;
+  if (e.Pixels) {
+    // Shrunk to what is shown, so a renderer keeps no more pixels than it draws; a larger size gets them
+    // as they are, for the renderer to stretch.
+    const int w = std::min(width, e.Pixels->Width), h = std::min(height, e.Pixels->Height);
+    if (w == e.Pixels->Width && h == e.Pixels->Height) return *e.Pixels;
+    return Shrink(*e.Pixels, w, h);
+  }
   PixelBuffer buffer(width, height);
   VectorPainter painter(buffer, e.ViewSize.x, e.ViewSize.y);
   if (e.Drawing) Guarded([&] { e.Drawing(painter); });
