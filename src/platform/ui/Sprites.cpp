@@ -11,10 +11,46 @@
 namespace lr {
 namespace {
 
+// Fixed pixels as registered, or, for white ink (every pixel's colour equal to its alpha, as icons are),
+// only the alpha: a quarter of the bytes, for as long as the table keeps them.
+struct FixedPixels {
+  PixelBuffer Rgba;
+  int Width = 0, Height = 0;
+  bool White = false;
+  std::vector<std::uint8_t> WhiteAlpha;
+
+  static FixedPixels Of(PixelBuffer pixels) {
+    FixedPixels fixed;
+    fixed.Width = pixels.Width;
+    fixed.Height = pixels.Height;
+    bool white = !pixels.Rgba.empty() &&
+                 pixels.Rgba.size() == static_cast<std::size_t>(pixels.Width) * static_cast<std::size_t>(pixels.Height) * 4;
+    for (std::size_t i = 0; white && i + 3 < pixels.Rgba.size(); i += 4)
+      white = pixels.Rgba[i] == pixels.Rgba[i + 3] && pixels.Rgba[i + 1] == pixels.Rgba[i + 3] &&
+              pixels.Rgba[i + 2] == pixels.Rgba[i + 3];
+    if (!white) {
+      fixed.Rgba = std::move(pixels);
+      return fixed;
+    }
+    fixed.White = true;
+    fixed.WhiteAlpha.reserve(pixels.Rgba.size() / 4);
+    for (std::size_t i = 3; i < pixels.Rgba.size(); i += 4) fixed.WhiteAlpha.push_back(pixels.Rgba[i]);
+    return fixed;
+  }
+
+  PixelBuffer Expand() const {
+    if (!White) return Rgba;
+    PixelBuffer out(Width, Height);
+    for (std::size_t i = 0; i < WhiteAlpha.size(); ++i)
+      std::fill_n(&out.Rgba[i * 4], 4, WhiteAlpha[i]);
+    return out;
+  }
+};
+
 struct Entry {
   Vec2 ViewSize{1.0f};
   SpriteDrawing Drawing;
-  std::optional<PixelBuffer> Pixels;
+  std::optional<FixedPixels> Pixels;
   std::uint64_t Version = 0;
 };
 
@@ -85,7 +121,7 @@ void Sprites::Register(const std::string& name, PixelBuffer pixels) {
   Entry& e = Table()[name];
   e.ViewSize = Vec2(static_cast<float>(std::max(pixels.Width, 1)), static_cast<float>(std::max(pixels.Height, 1)));
   e.Drawing = nullptr;
-  e.Pixels = std::move(pixels);
+  e.Pixels = FixedPixels::Of(std::move(pixels));
   e.Version = NextVersion();
 }
 
@@ -112,8 +148,9 @@ std::optional<PixelBuffer> Sprites::Rasterize(const std::string& name, int width
     // Shrunk to what is shown, so a renderer keeps no more pixels than it draws; a larger size gets them
     // as they are, for the renderer to stretch.
     const int w = std::min(width, e.Pixels->Width), h = std::min(height, e.Pixels->Height);
-    if (w == e.Pixels->Width && h == e.Pixels->Height) return *e.Pixels;
-    return Shrink(*e.Pixels, w, h);
+    PixelBuffer pixels = e.Pixels->Expand();
+    if (w == pixels.Width && h == pixels.Height) return pixels;
+    return Shrink(pixels, w, h);
   }
   PixelBuffer buffer(width, height);
   VectorPainter painter(buffer, e.ViewSize.x, e.ViewSize.y);

@@ -182,5 +182,29 @@ TEST(Sprites, FixedPixelsShrinkByTheAreaEachPixelCovers) {
   EXPECT_TRUE(Sprites::Remove("test-fixed"));
 }
 
+// The table keeps white ink by its alpha alone; what comes back must be the pixels registered, white or not.
+TEST(Sprites, FixedPixelsComeBackAsRegistered) {
+  const auto buffer = [](std::uint8_t tint) {
+    PixelBuffer b(5, 3);
+    for (std::size_t i = 0; i < 15; ++i) {
+      const auto a = static_cast<std::uint8_t>(i * 17);
+      b.Rgba[i * 4] = b.Rgba[i * 4 + 1] = a;
+      b.Rgba[i * 4 + 2] = i == 14 ? static_cast<std::uint8_t>(a - tint) : a;
+      b.Rgba[i * 4 + 3] = a;
+    }
+    return b;
+  };
+  for (const std::uint8_t tint : {0, 1}) {  // white ink, and ink with one pixel a shade off white
+    const PixelBuffer registered = buffer(tint);
+    Sprites::Register("test-ink", registered);
+    auto back = Sprites::Rasterize("test-ink", 5, 3);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width, 5);
+    EXPECT_EQ(back->Height, 3);
+    EXPECT_EQ(back->Rgba, registered.Rgba) << "tint " << int{tint};
+  }
+  EXPECT_TRUE(Sprites::Remove("test-ink"));
+}
+
 }  // namespace
 }  // namespace lr::test
