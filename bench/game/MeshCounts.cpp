@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
+#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
 
@@ -23,6 +24,12 @@ struct Count {
   std::set<lr::MeshKey> meshes;
 };
 
+int Objects(const lr::Transform& t) {
+  int n = 1;
+  for (const lr::Transform* child : t.Children()) n += Objects(*child);
+  return n;
+}
+
 void Add(Count& c, lr::GameObject& root) {
   for (const lr::MeshRenderer* m : root.GetComponentsInChildren<lr::MeshRenderer>(true)) {
     const lr::MeshKey key = lr::MeshKeyFor(m->Shape());
@@ -30,7 +37,7 @@ void Add(Count& c, lr::GameObject& root) {
     c.triangles += static_cast<long>(lr::BuildUnitMesh(key).Indices.size() / 3);
     c.meshes.insert(key);
   }
-  c.objects += static_cast<int>(root.GetComponentsInChildren<lr::Transform>(true).size());
+  c.objects += Objects(root.GetTransform());
 }
 
 void Print(const std::string& name, const Count& c) {

@@ -297,7 +297,7 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
           look.shirt, {0, 0.20f, 0});
   // A belt where shirt and trousers meet.
   AddMesh(rig.Part(BodyPart::Pelvis), Primitive::BevelBox(lr::Vec3(0.31f, 0.05f, 0.19f) * kScale, 0.02f * kScale),
-          look.shoes, {0, 0.085f, 0});
+          lr::Colour{0.20f, 0.14f, 0.10f, 1.0f}, {0, 0.085f, 0});
   AddMesh(rig.Part(BodyPart::Head), Primitive::Sphere(0.13f * kScale), look.skin, {0, 0.15f, 0});
   AddMesh(rig.Part(BodyPart::Head), Primitive::Cylinder(0.05f * kScale, 0.1f * kScale), look.skin, {0, 0.01f, 0});
   if (lr::GameObject* head = rig.Part(BodyPart::Head)) {
@@ -336,8 +336,10 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
     shoe.AddComponent<lr::MeshRenderer>(Primitive::BevelBox(lr::Vec3(0.105f, 0.07f, 0.22f) * kScale, 0.03f * kScale),
                                         look.shoes)
         .SetCentre(lr::Vec3(0.0f, 0.01f, 0.0f) * kScale);
-    const lr::Colour sole = look.shoes.r + look.shoes.g + look.shoes.b > 1.5f ? lr::Colour{0.25f, 0.26f, 0.30f, 1.0f}
-                                                                             : lr::Colour{0.92f, 0.92f, 0.92f, 1.0f};
+    // Light shoes on a greyed sole of their own colour, dark ones on a white sole.
+    const bool light = look.shoes.r + look.shoes.g + look.shoes.b > 1.5f;
+    const lr::Colour sole = light ? lr::Colour{look.shoes.r * 0.72f, look.shoes.g * 0.72f, look.shoes.b * 0.75f, 1.0f}
+                                  : lr::Colour{0.92f, 0.92f, 0.92f, 1.0f};
     shoe.AddComponent<lr::MeshRenderer>(Primitive::BevelBox(lr::Vec3(0.115f, 0.03f, 0.25f) * kScale, 0.01f * kScale),
                                         sole)
         .SetCentre(lr::Vec3(0.0f, -0.035f + 0.015f, 0.005f) * kScale);

@@ -180,8 +180,8 @@ void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
   Mesh(o, Primitive::BevelBox({s.width - 0.06f, kRailHeight, 0.16f}, 0.04f), kHurdleStripe, {0.0f, kRailY, 0.0f});
   // Slanted stripes through the rail, so they show on both faces; each one's turned extent stays inside the rail.
   lr::GameObject& stripes = shapes::Turned(o.GetTransform(), "Stripes", {0.0f, kRailY, 0.0f}, {0.0f, 0.0f, 45.0f});
-  for (float x = -s.width * 0.5f + 0.4f; x <= s.width * 0.5f - 0.35f; x += 0.55f)
-    Mesh(stripes, Primitive::Box({0.15f, 0.36f, 0.18f}), kHurdle, shapes::At(stripes, {x, kRailY, 0.0f}));
+  for (float x = -s.width * 0.5f + 0.4f; x <= s.width * 0.5f - 0.35f; x += 0.46f)
+    Mesh(stripes, Primitive::Box({0.22f, 0.3f, 0.18f}), kHurdle, shapes::At(stripes, {x, kRailY, 0.0f}));
   // Trestles at the ends and every few units between: two legs leaning in to the rail and a foot along z.
   std::vector<float> trestles{-s.width * 0.5f + 0.22f, s.width * 0.5f - 0.22f};
   const int between = static_cast<int>((s.width - 0.44f) / 2.6f);
@@ -255,7 +255,7 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
       if (!(lanes & (1u << lane))) continue;
       for (float y : {2.75f, 3.65f})
         Mesh(strokes, Primitive::BevelBox({0.28f, 0.9f, 0.26f}, 0.03f), kBoardStripe,
-             shapes::At(strokes, {kLaneX[lane] - s.x + side * 0.3f, y, 0.0f}));
+             shapes::At(strokes, {kLaneX[lane] - s.x + side * 0.27f, y, 0.0f}));
     }
   }
 }
