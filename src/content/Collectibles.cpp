@@ -100,14 +100,11 @@ lr::GameObject& BuildFireWork(lr::Transform& parent, Vec3 localPosition, float t
   const float bannerWidth = 2.0f * half + 0.3f;
   Mesh(root, Primitive::BevelBox({bannerWidth - 0.2f, kBannerHeight - 0.2f, 0.2f}, 0.04f), banner, {0.0f, kBannerY, 0.0f});
   shapes::Frame(root, {bannerWidth, kBannerHeight}, 0.12f, 0.26f, rim, {0.0f, kBannerY, 0.0f});
-  // Lamps facing the runner on both faces of the banner: discs on one turned holder.
-  lr::GameObject& lamps = lr::GameObject::Create("Lamps", &root.GetTransform());
-  lamps.GetTransform().SetLocalPosition({0.0f, kBannerY, 0.0f});
-  lamps.GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  // Lamps facing the runner on both faces of the banner: discs turned to stand across the track.
   const Colour bulbs[] = {{1.0f, 0.85f, 0.2f, 1.0f}, {0.2f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.35f, 0.45f, 1.0f}};
   for (int i = 0; i < 11; ++i) {
     const float x = -half + 0.4f + static_cast<float>(i) * (2.0f * half - 0.8f) / 10.0f;
-    Mesh(lamps, Primitive::Cylinder(0.13f, 0.3f), bulbs[i % 3], shapes::At(lamps, {x, kBannerY, 0.0f}));
+    Mesh(root, Primitive::Cylinder(0.13f, 0.3f), bulbs[i % 3], {x, kBannerY, 0.0f}, {90.0f, 0.0f, 0.0f});
   }
 
   // The runner sets them off passing under the arch, when the camera is just behind it: they go up from the

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace shapes {
@@ -12,22 +11,11 @@ using lr::Colour;
 using lr::Primitive;
 using lr::Vec3;
 
-lr::MeshRenderer& Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre) {
+lr::MeshRenderer& Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre, Vec3 euler) {
   auto& mesh = o.AddComponent<lr::MeshRenderer>(shape, colour);
   mesh.SetCentre(centre);
+  if (euler != Vec3(0.0f)) mesh.SetTurn(lr::QuatFromEuler(euler));
   return mesh;
-}
-
-lr::GameObject& Turned(lr::Transform& parent, const std::string& name, Vec3 position, Vec3 euler) {
-  lr::GameObject& o = lr::GameObject::Create(name, &parent);
-  o.GetTransform().SetLocalPosition(position);
-  o.GetTransform().SetLocalEulerAngles(euler);
-  return o;
-}
-
-Vec3 At(const lr::GameObject& turned, Vec3 parentPoint) {
-  const lr::Transform& t = turned.GetTransform();
-  return glm::inverse(t.LocalRotation()) * (parentPoint - t.LocalPosition());
 }
 
 Colour Shade(Colour c, float factor) {

@@ -179,28 +179,24 @@ void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
   constexpr float kRailY = 0.63f, kRailHeight = 0.38f;
   Mesh(o, Primitive::BevelBox({s.width - 0.06f, kRailHeight, 0.16f}, 0.04f), kHurdleStripe, {0.0f, kRailY, 0.0f});
   // Slanted stripes through the rail, so they show on both faces; each one's turned extent stays inside the rail.
-  lr::GameObject& stripes = shapes::Turned(o.GetTransform(), "Stripes", {0.0f, kRailY, 0.0f}, {0.0f, 0.0f, 45.0f});
   for (float x = -s.width * 0.5f + 0.4f; x <= s.width * 0.5f - 0.35f; x += 0.46f)
-    Mesh(stripes, Primitive::Box({0.22f, 0.3f, 0.18f}), kHurdle, shapes::At(stripes, {x, kRailY, 0.0f}));
+    Mesh(o, Primitive::Box({0.22f, 0.3f, 0.18f}), kHurdle, {x, kRailY, 0.0f}, {0.0f, 0.0f, 45.0f});
   // Trestles at the ends and every few units between: two legs leaning in to the rail and a foot along z.
   std::vector<float> trestles{-s.width * 0.5f + 0.22f, s.width * 0.5f - 0.22f};
   const int between = static_cast<int>((s.width - 0.44f) / 2.6f);
   for (int i = 1; i <= between; ++i)
     trestles.push_back(-s.width * 0.5f + 0.22f + static_cast<float>(i) * (s.width - 0.44f) / static_cast<float>(between + 1));
-  for (float side : {-1.0f, 1.0f}) {
-    lr::GameObject& legs =
-        shapes::Turned(o.GetTransform(), side < 0 ? "LegsFront" : "LegsBack", {0.0f, 0.235f, side * 0.12f},
-                       {-side * 18.0f, 0.0f, 0.0f});
+  for (float side : {-1.0f, 1.0f})
     for (float x : trestles)
-      Mesh(legs, Primitive::BevelBox({0.08f, 0.46f, 0.07f}, 0.02f), kPost, {x, 0.0f, 0.0f});
-  }
+      Mesh(o, Primitive::BevelBox({0.08f, 0.46f, 0.07f}, 0.02f), kPost, {x, 0.235f, side * 0.12f},
+           {-side * 18.0f, 0.0f, 0.0f});
   for (float x : trestles) Mesh(o, Primitive::BevelBox({0.14f, 0.06f, 0.48f}, 0.02f), kPostDark, {x, 0.03f, 0.0f});
   for (float x : {trestles[0], trestles[1]})
     Mesh(o, Primitive::Cylinder(0.06f, 0.08f), kLamp, {x, kRailY + kRailHeight * 0.5f + 0.04f, 0.0f});
 }
 
 // A warning board hanging from a truss gantry across the track, from 1.2 up to 4.5: slid under. Its face
-// points down with a chevron pair in each lane over a hazard band. The gantry stands outside the lanes and
+// points down with a pair of chevrons in each lane over a hazard band. The gantry stands outside the lanes and
 // above the board and has no collider.
 void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
@@ -220,13 +216,10 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   const float bay = kTrussHigh - kTrussLow - 0.1f;  // a brace leans 45 degrees across a square bay
   const int bays = static_cast<int>(span / bay);
   const float braceY = (kTrussLow + kTrussHigh) * 0.5f;
-  for (int lean = 0; lean < 2; ++lean) {
-    lr::GameObject& braces = shapes::Turned(gantry.GetTransform(), lean ? "BracesUp" : "BracesDown",
-                                            {0.0f, braceY, 0.0f}, {0.0f, 0.0f, lean ? 45.0f : -45.0f});
-    for (int i = lean; i < bays; i += 2) {
-      const float x = -span * 0.5f + (static_cast<float>(i) + 0.5f) * span / static_cast<float>(bays);
-      Mesh(braces, Primitive::Box({0.07f, bay * 1.3f, 0.07f}), kPostDark, shapes::At(braces, {x, braceY, 0.0f}));
-    }
+  for (int i = 0; i < bays; ++i) {
+    const float x = -span * 0.5f + (static_cast<float>(i) + 0.5f) * span / static_cast<float>(bays);
+    Mesh(gantry, Primitive::Box({0.07f, bay * 1.3f, 0.07f}), kPostDark, {x, braceY, 0.0f},
+         {0.0f, 0.0f, i % 2 ? 45.0f : -45.0f});
   }
   // Hangers from the truss down to the board's top.
   for (float x : {s.x - s.width * 0.5f + 0.4f, s.x + s.width * 0.5f - 0.4f})
@@ -243,43 +236,37 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   // The hazard band along the bottom edge: black with yellow slants.
   const float bandY = kBottom + kRim + 0.26f, bandWidth = s.width - 2.0f * kRim;
   Mesh(o, Primitive::Box({bandWidth, 0.52f, 0.24f}), kBoardStripe, {0.0f, bandY, 0.0f});
-  lr::GameObject& slants = shapes::Turned(o.GetTransform(), "Hazard", {0.0f, bandY, 0.0f}, {0.0f, 0.0f, 45.0f});
   for (float x = -bandWidth * 0.5f + 0.3f; x <= bandWidth * 0.5f - 0.3f; x += 0.5f)
-    Mesh(slants, Primitive::Box({0.14f, 0.5f, 0.26f}), kBoard, shapes::At(slants, {x, bandY, 0.0f}));
+    Mesh(o, Primitive::Box({0.14f, 0.5f, 0.26f}), kBoard, {x, bandY, 0.0f}, {0.0f, 0.0f, 45.0f});
   // Two chevrons pointing down in every lane the board covers.
-  for (int half = 0; half < 2; ++half) {
-    const float side = half ? 1.0f : -1.0f;
-    lr::GameObject& strokes = shapes::Turned(o.GetTransform(), half ? "ChevronsRight" : "ChevronsLeft",
-                                             {0.0f, kMid, 0.0f}, {0.0f, 0.0f, -side * 40.0f});
-    for (std::size_t lane = 0; lane < 3; ++lane) {
-      if (!(lanes & (1u << lane))) continue;
+  for (std::size_t lane = 0; lane < 3; ++lane) {
+    if (!(lanes & (1u << lane))) continue;
+    for (float side : {-1.0f, 1.0f})
       for (float y : {2.75f, 3.65f})
-        Mesh(strokes, Primitive::BevelBox({0.28f, 0.9f, 0.26f}, 0.03f), kBoardStripe,
-             shapes::At(strokes, {kLaneX[lane] - s.x + side * 0.27f, y, 0.0f}));
-    }
+        Mesh(o, Primitive::BevelBox({0.28f, 0.9f, 0.26f}, 0.03f), kBoardStripe,
+             {kLaneX[lane] - s.x + side * 0.27f, y, 0.0f}, {0.0f, 0.0f, -side * 40.0f});
   }
 }
 
 // Plank faces of a crate on its front (-z) and back: a rim, planks across and a brace corner to corner.
-void CrateFace(lr::GameObject& o, lr::GameObject& braces, Vec3 size, Vec3 centre, float side, Colour wood) {
+void CrateFace(lr::GameObject& o, Vec3 size, Vec3 centre, float side, Colour wood) {
   constexpr float kRim = 0.16f;
   const float faceZ = centre.z + side * (size.z * 0.5f - 0.05f);
   shapes::Frame(o, {size.x, size.y}, kRim, 0.1f, shapes::Shade(wood, 0.78f), {centre.x, centre.y, faceZ});
   const float plankZ = centre.z + side * (size.z * 0.5f - 0.065f);
   shapes::Slats(o, 1, 4, size.y - 2.0f * kRim, 0.035f, {size.x - 2.0f * kRim, 0.0f, 0.05f}, 0.012f, wood,
                 {centre.x, centre.y, plankZ});
-  Mesh(braces, Primitive::BevelBox({kRim, glm::length(Vec2(size.x, size.y)) - 2.4f * kRim, 0.08f}, 0.02f),
-       shapes::Shade(wood, 0.85f), shapes::At(braces, {centre.x, centre.y, centre.z + side * (size.z * 0.5f - 0.06f)}));
+  // The brace's long axis (y) turned onto the face's diagonal.
+  Mesh(o, Primitive::BevelBox({kRim, glm::length(Vec2(size.x, size.y)) - 2.4f * kRim, 0.08f}, 0.02f),
+       shapes::Shade(wood, 0.85f), {centre.x, centre.y, centre.z + side * (size.z * 0.5f - 0.06f)},
+       {0.0f, 0.0f, glm::degrees(std::atan2(size.y, size.x)) - 90.0f});
 }
 
 // A wooden crate of the size given, its base centre at `base`: bevelled body, plank faces, corner rails.
-void Crate(lr::GameObject& o, const char* name, Vec3 size, Vec3 base, Colour wood) {
+void Crate(lr::GameObject& o, Vec3 size, Vec3 base, Colour wood) {
   const Vec3 centre = base + Vec3(0.0f, size.y * 0.5f, 0.0f);
   Mesh(o, Primitive::BevelBox(size - Vec3(0.04f, 0.04f, 0.14f), 0.05f), shapes::Shade(wood, 0.9f), centre);
-  // The braces' long axis (y) turned onto the face's diagonal.
-  lr::GameObject& braces = shapes::Turned(o.GetTransform(), name, centre,
-                                          {0.0f, 0.0f, glm::degrees(std::atan2(size.y, size.x)) - 90.0f});
-  for (float side : {-1.0f, 1.0f}) CrateFace(o, braces, size, centre, side, wood);
+  for (float side : {-1.0f, 1.0f}) CrateFace(o, size, centre, side, wood);
   // Rails along the side edges, which the faces' rims do not cover.
   for (float sx : {-1.0f, 1.0f})
     for (float sy : {-1.0f, 1.0f})
@@ -321,8 +308,8 @@ void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
   Shadow(o, s.width + 0.2f, 2.6f, {0.0f, 0.0f, 0.6f});
   if (s.width < 2.0f * kLaneWidth) {
     const Colour wood = kWoods[static_cast<std::size_t>(colour) % kWoods.size()];
-    Crate(o, "BracesLow", {s.width, 1.95f, kDepth}, Vec3(0.0f), wood);
-    Crate(o, "BracesHigh", {s.width - 0.24f, kHeight - 1.95f, kDepth - 0.16f}, {0.1f, 1.95f, 0.04f},
+    Crate(o, {s.width, 1.95f, kDepth}, Vec3(0.0f), wood);
+    Crate(o, {s.width - 0.24f, kHeight - 1.95f, kDepth - 0.16f}, {0.1f, 1.95f, 0.04f},
           shapes::Shade(wood, 1.08f));
   } else {
     Container(o, {s.width, kHeight, kDepth}, kWalls[static_cast<std::size_t>(colour) % kWalls.size()]);

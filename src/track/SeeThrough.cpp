@@ -25,9 +25,9 @@ struct Bounds {
 
 Bounds WorldBounds(const lr::MeshRenderer& mesh) {
   const lr::Transform& t = mesh.GetTransform();
-  // Track pieces are not scaled; turned ones (a board's chevrons, a crate's braces) are taken in their own
-  // axes, so a slanted stripe is not mistaken for the box around it.
-  return {t.TransformPoint(mesh.Centre()), mesh.Shape().Size * 0.5f, glm::inverse(t.Rotation())};
+  // Track pieces are not scaled; turned ones (a board's chevrons, a crate's braces: on a turned object or
+  // turned themselves) are taken in their own axes, so a slanted stripe is not mistaken for the box around it.
+  return {t.TransformPoint(mesh.Centre()), mesh.Shape().Size * 0.5f, glm::inverse(t.Rotation() * mesh.Turn())};
 }
 
 bool Inside(const Bounds& b, lr::Vec3 p, float margin) {

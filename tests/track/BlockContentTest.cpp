@@ -150,7 +150,8 @@ TEST_P(BlockTemplates, ObstaclesAreDrawnInsideTheirColliders) {
     int drawn = 0;
     for (const MeshRenderer* mesh : o->GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
       // The shape's corners as drawn: its box turned and placed by its object.
-      const glm::mat4 world = glm::translate(mesh->GetTransform().LocalToWorld(), mesh->Centre());
+      const glm::mat4 world =
+          glm::translate(mesh->GetTransform().LocalToWorld(), mesh->Centre()) * glm::mat4_cast(mesh->Turn());
       const Vec3 half = mesh->Shape().Size * 0.5f;
       Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
       for (int corner = 0; corner < 8; ++corner) {
