@@ -9,11 +9,30 @@ target_compile_options(lr_options INTERFACE -Wno-deprecated-experimental-corouti
 target_compile_options(lr_options INTERFACE -fexceptions)
 target_link_options(lr_options INTERFACE -fexceptions)
 
+# lr_icu_data_name(VAR): the name ICU gives its data (U_ICUDATA_NAME, e.g. icudt72l: version and byte
+# order), as the ICU headers scripts/web-deps installed expand it for this target; ICU looks for its data
+# files in a folder of that name.
+function(lr_icu_data_name var)
+  set(probe ${CMAKE_BINARY_DIR}/icu-data-name.c)
+  file(WRITE ${probe} "#include <unicode/utypes.h>\nlr_icu_data_name U_ICUDATA_NAME\n")
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -E -P -I${LR_WEB_DEPS_PREFIX}/include ${probe}
+    OUTPUT_VARIABLE expanded RESULT_VARIABLE failed ERROR_VARIABLE why)
+  # The macro is adjacent string literals: "icudt" "72" "l".
+  string(REGEX MATCH "lr_icu_data_name[ \t]*(\"[^\n]*)" line "${expanded}")
+  string(REGEX REPLACE "[\" \t]" "" name "${CMAKE_MATCH_1}")
+  if(failed OR NOT name MATCHES "^icudt[0-9]+[lbe]$")
+    message(FATAL_ERROR "The ICU data name could not be read from the ICU headers in ${LR_WEB_DEPS_PREFIX}/include: ${why}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LR_WEB_DEPS_PREFIX}/include/unicode/uvernum.h)
+  set(${var} ${name} PARENT_SCOPE)
+endfunction()
+
 # lr_web_app(TARGET): links TARGET as the page's module in the page shell of web/: lanerunner.html, .js,
 # .worker.js and .wasm, with the page's own files, in the build tree's site/ folder, which holds nothing
 # else and is what a server serves.
 function(lr_web_app target)
   set(shell ${PROJECT_SOURCE_DIR}/web/shell.html)
+  lr_icu_data_name(icu_data)
   # The browser has no fonts of ours: the game's faces, cut to what it shows and what nicknames hold
   # (scripts/cut-fonts), are packaged where the text facility looks for them (/fonts).
   set(fonts ${CMAKE_BINARY_DIR}/fonts)
@@ -26,9 +45,12 @@ function(lr_web_app target)
     VERBATIM)
   add_custom_target(${target}_fonts DEPENDS ${fonts}.stamp)
   add_dependencies(${target} ${target}_fonts)
-  # The game's settings, where the game looks for them (.dev/game.toml under the source folder), with the
-  # page's origin as the backend. They carry the payload key, as the desktop game's settings do.
+  # The game's settings, with the page's origin as the backend, at a path of the module's own file system
+  # that the game is built to read (the tree's own path would make each checkout's package differ). They
+  # carry the payload key, as the desktop game's settings do.
   set(settings ${CMAKE_BINARY_DIR}/settings)
+  set(settings_path /settings/game.toml)
+  target_compile_definitions(${target} PRIVATE LR_GAME_CONFIG_FILE="${settings_path}")
   file(MAKE_DIRECTORY ${settings})
   add_custom_target(${target}_settings
     COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/.dev/game.toml -DOUT=${settings}/game.toml
@@ -50,9 +72,10 @@ function(lr_web_app target)
     -sEXPORTED_RUNTIME_METHODS=FS,callMain
     # SHELL: keeps each option with its value (CMake folds repeated options into one).
     "SHELL:--preload-file ${fonts}@/fonts"
-    "SHELL:--preload-file ${settings}/game.toml@${PROJECT_SOURCE_DIR}/.dev/game.toml"
-    # The emoji properties of the nickname rules: the one ICU data file they read (scripts/web-deps).
-    "SHELL:--preload-file ${LR_WEB_DEPS_PREFIX}/share/icu/data/uemoji.icu@/icu/icudt72l/uemoji.icu"
+    "SHELL:--preload-file ${settings}/game.toml@${settings_path}"
+    # The emoji properties of the nickname rules: the one ICU data file they read (scripts/web-deps), in
+    # the folder named after the ICU data that library was built for.
+    "SHELL:--preload-file ${LR_WEB_DEPS_PREFIX}/share/icu/data/uemoji.icu@/icu/${icu_data}/uemoji.icu"
     -sEXIT_RUNTIME=0
     # This emscripten's HTML minifier call is broken (it hands the minifier a list as one argument).
     -sMINIFY_HTML=0

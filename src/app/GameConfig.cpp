@@ -79,7 +79,7 @@ void ConfigureServices(const GameConfig& config, bool headless) {
 
 std::filesystem::path DefaultGameConfigPath() {
   if (const char* p = std::getenv("LR_GAME_CONFIG"); p && *p) return p;
-  return std::filesystem::path(LR_SOURCE_DIR) / ".dev" / "game.toml";
+  return LR_GAME_CONFIG_FILE;
 }
 
 std::optional<GameConfig> LoadGameConfig(const std::filesystem::path& file, std::string& error) {

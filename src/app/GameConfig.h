@@ -26,7 +26,8 @@ struct GameConfig {
   lr::GameServicesOptions GameServices;
 };
 
-// $LR_GAME_CONFIG, else .dev/game.toml beside the executable's source tree (the development setup).
+// $LR_GAME_CONFIG, else the build's own settings file: .dev/game.toml in the source tree the executable
+// was built from (the development setup), or in the web build the one packaged with the page.
 std::filesystem::path DefaultGameConfigPath();
 // Hands the [ads], [push] and [signin] settings to the local services; on a headless host an ad closes by
 // itself when it has played, in a window the player closes it.

@@ -5,6 +5,7 @@
 #include "content/SessionPieces.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 
 void StartMainWithoutEntry(std::shared_ptr<lr::AudioDevice> audio) {
   lr::Engine& engine = lr::Engine::Current();
@@ -15,5 +16,7 @@ void StartMainWithoutEntry(std::shared_ptr<lr::AudioDevice> audio) {
     BuildAdsManager();
     BuildScreen();
   });
+  // The entry scene's game manager asks for this on the usual start; a run keeps the screen on either way.
+  lr::Application::SetKeepScreenAwake(true);
   engine.LoadSceneAsync("Main");
 }

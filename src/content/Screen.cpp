@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -147,6 +148,9 @@ class ScreenLayout : public lr::Component {
         r = {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
       }
       ui->SetLocalRect(r);
+      // Where the animations leave it: a bar sliding in takes taps at its buttons' places already.
+      const Rect resting = rr->frame ? r : Resting(*rr, room);
+      ui->SetRestingRect(resting == r ? std::nullopt : std::optional<Rect>(resting));
       own = r;
     }
     if (rr && rr->stackChildren) Stack(*rr, own.height);
@@ -154,6 +158,12 @@ class ScreenLayout : public lr::Component {
                                    ? lr::Vec2(own.width - ScreenReferenceWidth, own.height - ScreenReferenceHeight)
                                    : lr::Vec2(0.0f, 0.0f);
     for (Transform* child : object.GetTransform().Children()) Place(child->Owner(), own, childRoom);
+  }
+
+  // The rectangle without the animations' offset, scale and shake.
+  static Rect Resting(const ReferenceRect& rr, lr::Vec2 room) {
+    return {rr.reference.x + rr.anchor.x * room.x, rr.reference.y + rr.anchor.y * room.y,
+            rr.reference.width + rr.stretch.x * room.x, rr.reference.height + rr.stretch.y * room.y};
   }
 
   static void Stack(ReferenceRect& list, float height) {
@@ -563,14 +573,14 @@ void BuildWaitingPanel(UI_Manager& ui, Transform& canvas) {
 void BuildPlayerIdPanel(UI_Manager& ui, Transform& canvas) {
   GameObject& panel = Panel(ui, canvas, "PlayerId", PanelName::PlayerId, true);
   Transform& frame = Frame(panel.GetTransform()).GetTransform();
-  Transform& card = CardNode(frame, "Card", {60, 440, 960, 1100}).GetTransform();
-  Icon(card, icons::Person, {400, 880, 160, 160}, Gold);
-  ui.nickNameRTLs.push_back(&Words(card, "NickName", {60, 760, 840, 110}, "", 80, Text));
-  lr::Label& energy = Counter(card, "Energy", {300, 610, 360, 120}, icons::Energy, Gold);
+  Transform& card = CardNode(frame, "Card", {60, 490, 960, 1000}).GetTransform();
+  Icon(card, icons::Person, {400, 780, 160, 160}, Gold);
+  ui.nickNameRTLs.push_back(&Words(card, "NickName", {60, 660, 840, 110}, "", 80, Text));
+  lr::Label& energy = Counter(card, "Energy", {300, 510, 360, 120}, icons::Energy, Gold);
   ui.playerEnergyLabels.push_back(&energy);
   // "Player number"
-  Words(card, "IdCaption", {60, 490, 840, 90}, "\u0631\u0642\u0645 \u0627\u0644\u0644\u0627\u0639\u0628", 54, SoftText);
-  auto& field = TextField(card, "PlayerIdField", {50, 360, 860, 120}, 0);
+  Words(card, "IdCaption", {60, 390, 840, 90}, "\u0631\u0642\u0645 \u0627\u0644\u0644\u0627\u0639\u0628", 54, SoftText);
+  auto& field = TextField(card, "PlayerIdField", {50, 260, 860, 120}, 0);
   field.AddPersistentChangeListener([](const std::string&) {
     if (UI_Manager* u = UI_Manager::Instance()) u->OnPlayerIdInputFieldValueChanged();
   });

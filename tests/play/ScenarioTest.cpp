@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
+#include "play/Script.h"
 
 namespace play::test {
 namespace {
@@ -63,6 +64,18 @@ TEST(Scenario, TheSameSeedAndInputsGiveTheSameTraceByteForByte) {
   // And the inputs matter: a run without the swipes differs.
   const PlayedGame c = PlayScript("10 button PlayGame\n", 480, 5);
   EXPECT_NE(a.Hash, c.Hash);
+}
+
+// The device services hold the screen on while the engine wishes it; a start straight into the main
+// scene skips the entry scene that makes that wish for the usual start.
+TEST(Scenario, AStartIntoTheMainSceneKeepsTheScreenAwakeThroughTheRun) {
+  auto parsed = ParseScript("10 button PlayGame\n");
+  ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+  ScriptSource source(std::get<Script>(parsed).Inputs);
+  MainGame game(1);
+  const PlayedGame played = game.Play(&source, 400);
+  ASSERT_GT(FirstFrame(played, [](const auto& l) { return l["state"] == "Running"; }), 10) << "no run";
+  EXPECT_TRUE(game.GetEngine().KeepScreenAwake());
 }
 
 TEST(Scenario, AButtonThatIsNotShownIsReportedNotTapped) {

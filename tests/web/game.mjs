@@ -13,31 +13,33 @@ export function gameUrl(args = []) {
   return new URL('/?' + query, baseUrl).href;
 }
 
-// The game's settings as the native game reads them from the repository's .dev/game.toml: this page's
-// origin as the backend, and the payload key and IV the test's server was given (serve-and-run
-// --payload-from). Written into the module's file system at the same path before the game starts.
+// Where the page's module reads the game's settings in its own file system.
+export const settingsFile = '/settings/game.toml';
+
+// The game's settings: this page's origin as the backend, and the payload key and IV the test's server
+// was given (serve-and-run --payload-from). Written over the packaged ones before the game starts.
 function gameSettings() {
-  const repo = process.env.LR_REPO;
   const server = process.env.LR_WEB_PAYLOAD_FROM;
-  if (!repo || !server) return null;
+  if (!server) return null;
   const text = readFileSync(server, 'utf8');
   const value = (name) => text.match(new RegExp(`^${name} = "([A-Za-z0-9]{8})"$`, 'm'))?.[1];
   const origin = new URL(baseUrl).origin;
-  return { dir: `${repo}/.dev`, toml: `[backend]\nurl = "${origin}"\n[payload]\nkey = "${value('key')}"\niv = "${value('iv')}"\n` };
+  return { file: settingsFile, toml: `[backend]\nurl = "${origin}"\n[payload]\nkey = "${value('key')}"\niv = "${value('iv')}"\n` };
 }
 
-export async function startGame(page, url = gameUrl()) {
+// `watching`, when given, starts something in the page before the tap (a watcher of the game's first
+// frames, say); startGame then resolves to what it resolves to.
+export async function startGame(page, url = gameUrl(), watching = null) {
   await page.goto(url);
   const play = page.locator('#play');
   await play.waitFor({ state: 'visible', timeout: 90000 });
   const settings = gameSettings();
   if (settings) {
-    await page.evaluate(({ dir, toml }) => {
-      window.Module.FS.mkdirTree(dir);
-      window.Module.FS.writeFile(dir + '/game.toml', toml);
-    }, settings);
+    await page.evaluate(({ file, toml }) => window.Module.FS.writeFile(file, toml), settings);
   }
+  const watched = watching?.();
   await play.tap();
+  return watched;
 }
 
 // Every frame traced so far.
@@ -102,4 +104,74 @@ export async function swipe(page, from, to) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// How many pixels of a screenshot's band (fractions of its height, top to bottom) are the warm yellow of
+// the colour emoji faces, which the game's own texts and panels don't use. Counted in a blank page of the
+// browser, which decodes the PNG.
+export async function emojiYellowPixels(context, png, band) {
+  const blank = await context.newPage();
+  try {
+    return await blank.evaluate(async ({ data, top, bottom }) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const draw = canvas.getContext('2d');
+      draw.drawImage(image, 0, 0);
+      const y0 = Math.floor(image.height * top);
+      const { data: rgba } = draw.getImageData(0, y0, image.width, Math.floor(image.height * bottom) - y0);
+      let count = 0;
+      for (let i = 0; i < rgba.length; i += 4) {
+        const [r, g, b] = [rgba[i], rgba[i + 1], rgba[i + 2]];
+        if (r > 200 && g > 150 && b < 90) ++count;
+      }
+      return count;
+    }, { data: png.toString('base64'), top: band[0], bottom: band[1] });
+  } finally {
+    await blank.close();
+  }
+}
+
+// Taps a point (CSS pixels) in the animation frame after the game's `afterFrames`-th frame of the lobby
+// (0: the frame the lobby is first drawn in); to be started before the game starts (startGame's
+// `watching`). The touch is made inside the page, so it lands on that very frame: touches sent through
+// the browser's own input channel arrive some frames late, and a tap on the lobby's first frames could not
+// be aimed with them. It goes to the canvas as the browser's own would, through the same handlers.
+// Resolves to the game's frame the tap followed.
+export async function tapOnLobbyFrame(page, at, afterFrames = 0, timeoutMs = 60000) {
+  return page.evaluate(({ at, afterFrames, file, timeoutMs }) => new Promise((resolve, reject) => {
+    const canvas = document.getElementById('canvas');
+    const until = performance.now() + timeoutMs;
+    let lobby = null;
+    const lastFrame = () => {
+      try {
+        return JSON.parse(window.Module.FS.readFile(file, { encoding: 'utf8' }).trimEnd().split('\n').at(-1));
+      } catch (error) {
+        return null;
+      }
+    };
+    const touch = (type) => {
+      const t = new Touch({ identifier: 1, target: canvas, clientX: at.x, clientY: at.y, pageX: at.x, pageY: at.y,
+        screenX: at.x, screenY: at.y, radiusX: 1, radiusY: 1, force: 1 });
+      const down = type === 'touchstart' ? [t] : [];
+      canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: down, targetTouches: down, changedTouches: [t] }));
+    };
+    const watch = () => {
+      const frame = lastFrame();
+      if (lobby === null && frame?.panel === 'Lobby') lobby = frame.frame;
+      if (lobby !== null && frame.frame >= lobby + afterFrames) {
+        touch('touchstart');
+        touch('touchend');
+        resolve(frame.frame);
+      } else if (performance.now() > until) {
+        reject(new Error(`no lobby in ${timeoutMs} ms; last frame: ${JSON.stringify(frame)}`));
+      } else {
+        requestAnimationFrame(watch);
+      }
+    };
+    watch();
+  }), { at, afterFrames, file: traceFile, timeoutMs });
 }

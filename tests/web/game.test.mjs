@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { baseUrl, launch, phonePage } from './browser.mjs';
-import { frames, gameUrl, leaderboard, lobbyButtons, startGame, swipe, typeNickname, waitForFrame } from './game.mjs';
+import { emojiYellowPixels, frames, gameUrl, leaderboard, lobbyButtons, settingsFile, startGame, swipe, tapOnLobbyFrame, typeNickname, waitForFrame } from './game.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -15,12 +15,17 @@ test('a first start registers the typed nickname and opens the lobby; a reload l
   await startGame(page);
   await waitForFrame(page, (f) => f.panel === 'AndroidLogIn', 'the nickname panel');
   // A tap on the game's name field (the middle of the screen) brings the page's own text element over it,
-  // focused, so the phone's keyboard (Arabic included) types into it.
-  const nickname = 'عدّاء Läufer';
+  // focused, so the phone's keyboard (Arabic and emoji included) types into it. The joiners of the family
+  // pass the nickname rules only where the emoji properties are read.
+  const nickname = 'عدّاء Läufer 👨‍👩‍👧😀';
   await typeNickname(page, nickname);
-  const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  const shown = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
+  // The picture waits until the lobby's bars have slid into place (0.45 s).
+  const lobby = await waitForFrame(page, (f) => f.frame >= shown.frame + 60, 'the lobby at rest');
   // The picture of the game in a phone's page that the README shows beside the Linux ones.
-  if (process.env.LR_WEB_PICTURE) await page.screenshot({ path: process.env.LR_WEB_PICTURE });
+  const picture = await page.screenshot(process.env.LR_WEB_PICTURE ? { path: process.env.LR_WEB_PICTURE } : {});
+  // The nickname's bar below the counters shows the emoji in colour, not as the boxes of a face without them.
+  assert.ok(await emojiYellowPixels(context, picture, [0.08, 0.16]) > 400, "the nickname's emoji are not drawn in colour");
   assert.equal(typeof lobby.energy, 'number');
   assert.ok((await leaderboard(page)).some((row) => row.NickName === nickname), 'the backend has the typed nickname');
   assert.deepEqual(problems, []);
@@ -68,25 +73,38 @@ test('a browser without WebGL 2 gets a readable message instead of a blank canva
   }
 });
 
-test('the page loads to "tap to play" with no console error', async () => {
+test('the page loads to "tap to play" with no console error, its packaged files at fixed paths', async () => {
   const { context, page, problems } = await phonePage(browser);
   await page.goto(gameUrl());
   await page.locator('#play').waitFor({ state: 'visible', timeout: 90000 });
   assert.deepEqual(problems, []);
+  // What the package put in the module's file system, the runtime's own folders aside: the same paths
+  // whichever tree built it.
+  const files = await page.evaluate(() => {
+    const { FS } = window.Module;
+    const found = [];
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        const path = `${dir === '/' ? '' : dir}/${name}`;
+        if (name === '.' || name === '..' || ['/dev', '/proc'].includes(path)) continue;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else found.push(path);
+      }
+    };
+    walk('/');
+    return found.sort();
+  });
+  for (const file of files) assert.match(file, /^\/(fonts\/[\w-]+\.ttf|settings\/game\.toml|icu\/icudt\d+[lb]\/uemoji\.icu)$/);
+  assert.ok(files.includes(settingsFile), `no ${settingsFile} among ${files}`);
+  assert.ok(files.includes('/fonts/NotoColorEmoji.ttf'), `no emoji face among ${files}`);
   await context.close();
 });
 
-// From the lobby into a run: the main scene without a login, and a tap on the play button.
-// A player taps the lobby's buttons once the lobby has settled on screen (the page's switch to full
-// screen and portrait may still resize the canvas in its first frames), not on the frame it first appears.
-async function lobbySettled(page) {
-  const lobby = await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
-  return waitForFrame(page, (f) => f.frame >= lobby.frame + 60, 'half a second of the lobby');
-}
-
+// From the lobby into a run: the main scene without a login, and a tap on the play button as soon as the
+// lobby shows.
 async function startRun(page) {
   await startGame(page, gameUrl(['--start', 'main']));
-  await lobbySettled(page);
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   await page.touchscreen.tap(lobbyButtons.play.x, lobbyButtons.play.y);
   return waitForFrame(page, (f) => f.state === 'Running', 'the run');
 }
@@ -94,6 +112,9 @@ async function startRun(page) {
 test('a run is steered by touch swipes', async () => {
   const { context, page, problems } = await phonePage(browser);
   const running = await startRun(page);
+  // The page asks the browser for its screen wake lock during the run, though this start skipped the entry
+  // scene (whether headless chromium grants it is its own affair).
+  await page.waitForFunction(() => window.Module.lrWakeLock?.want === true, null, { timeout: 2000 });
   await swipe(page, { x: 150, y: 600 }, { x: 290, y: 600 });
   const swiped = await waitForFrame(page, (f) => f.events.includes('swipe:Right'), 'the swipe to the right');
   await waitForFrame(page, (f) => f.frame >= swiped.frame && f.player?.line === running.player.line + 1, 'the figure in the lane to the right');
@@ -124,8 +145,24 @@ test('hiding the page pauses the run', async () => {
 test('the leaderboard button of the lobby shows the leaderboard', async () => {
   const { context, page } = await phonePage(browser);
   await startGame(page, gameUrl(['--start', 'main']));
-  await lobbySettled(page);
+  await waitForFrame(page, (f) => f.panel === 'Lobby', 'the lobby');
   await page.touchscreen.tap(lobbyButtons.leaderboard.x, lobbyButtons.leaderboard.y);
   await waitForFrame(page, (f) => f.panel === 'LeaderBoard', 'the leaderboard');
   await context.close();
+});
+
+// The lobby's bars slide in as it opens: a tap where a button comes to rest must reach it from the first
+// frame the lobby is drawn in, while the bar is still on its way.
+test('a tap on the lobby\'s first frames reaches its buttons', async () => {
+  const reached = {
+    play: (tapped) => (f) => f.frame > tapped && f.state !== 'Lobby',
+    leaderboard: (tapped) => (f) => f.frame > tapped && f.panel === 'LeaderBoard',
+  };
+  for (const [button, afterFrames] of [['play', 0], ['play', 1], ['play', 3], ['leaderboard', 0], ['leaderboard', 2]]) {
+    const { context, page, problems } = await phonePage(browser);
+    const tapped = await startGame(page, gameUrl(['--start', 'main']), () => tapOnLobbyFrame(page, lobbyButtons[button], afterFrames));
+    await waitForFrame(page, reached[button](tapped), `${button} tapped after frame ${tapped} (the lobby shows from frame 1)`, 15000);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
 });

@@ -16,8 +16,21 @@ namespace {
 
 struct Placed {
   const GameObject* Object;
-  Rect Area;
+  Rect Area;     // where it is drawn
+  Rect Resting;  // where it comes to rest (UiRect::RestingRect), which takes taps as well
+
+  bool Holds(Vec2 point) const { return Area.Contains(point) || Resting.Contains(point); }
 };
+
+// UiScreenRect's rule, on the resting rectangles of the object and of every parent.
+Rect RestingScreenRect(const GameObject& object, const Rect& parentResting, float scale) {
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) return canvas->Area();
+  const UiRect* rect = object.GetComponent<UiRect>();
+  if (!rect || rect->FillsParent()) return parentResting;
+  const Rect local = rect->RestingRect();
+  return {parentResting.x + local.x * scale, parentResting.y + local.y * scale, local.width * scale,
+          local.height * scale};
+}
 
 // The renderer's rule for what a widget tree shows: a shown object that is not being destroyed and whose
 // canvas, if it has one, is enabled. A disabled canvas hides its whole subtree, nested canvases included,
@@ -37,12 +50,14 @@ bool CanvasShown(const Canvas& canvas) {
 }
 
 // The same walk and the same rectangles as the renderer's (UiScreenRect with the canvas's scale).
-void Collect(const GameObject& object, const Rect& parentRect, float scale, std::vector<Placed>& out) {
+void Collect(const GameObject& object, const Rect& parentRect, const Rect& parentResting, float scale,
+             std::vector<Placed>& out) {
   if (!ShowsSubtree(object)) return;
   const Rect area = UiScreenRect(object, parentRect, scale);
+  const Rect resting = RestingScreenRect(object, parentResting, scale);
   if (const Canvas* canvas = object.GetComponent<Canvas>()) scale = canvas->Scale();
-  out.push_back({&object, area});
-  for (const Transform* child : object.GetTransform().Children()) Collect(child->Owner(), area, scale, out);
+  out.push_back({&object, area, resting});
+  for (const Transform* child : object.GetTransform().Children()) Collect(child->Owner(), area, resting, scale, out);
 }
 
 template <class Widget>
@@ -55,9 +70,9 @@ Widget* LiveTarget(const GameObject& object) {
 const GameObject* Pick(const Canvas& canvas, Vec2 point) {
   if (!CanvasShown(canvas)) return nullptr;
   std::vector<Placed> placed;
-  Collect(canvas.GetGameObject(), Rect{}, 1.0f, placed);
+  Collect(canvas.GetGameObject(), Rect{}, Rect{}, 1.0f, placed);
   for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
-    if (!it->Area.Contains(point)) continue;
+    if (!it->Holds(point)) continue;
     const GameObject& o = *it->Object;
     if (LiveTarget<Button>(o) || LiveTarget<InputField>(o)) return &o;
     const UiRect* rect = o.GetComponent<UiRect>();

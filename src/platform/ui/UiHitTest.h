@@ -11,8 +11,8 @@ class Button;
 class Canvas;
 class InputField;
 
-// The top-most tap target under the point decides: a shown, enabled, interactable button or input field,
-// or a rectangle that blocks the pointer. Returns the button if that target is one, otherwise null.
+// The top-most tap target under the point (where it is drawn, or where it comes to rest: UiRect::RestingRect)
+// decides: a shown, enabled, interactable button or input field, or a rectangle that blocks the pointer. Returns the button if that target is one, otherwise null.
 // Buttons that are hidden, disabled or not interactable are passed over as if absent, and so is everything
 // the renderer leaves out: the widgets inside a disabled canvas, however deeply nested, and a whole nested
 // canvas given here while a canvas above it is disabled.

@@ -2,6 +2,8 @@
 // The transform's position and scale play no part in the layout. Main thread only. Depends on core only.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -32,6 +34,13 @@ class UiRect : public Component {
   Rect LocalRect() const { return _localRect; }
   void SetLocalRect(Rect value) { _localRect = value; }
 
+  // Where the rectangle comes to rest while an animation moves or scales it (a bar sliding in, a box
+  // bouncing up), in the same units as LocalRect. Taps find the widget there as well as where it is
+  // drawn, so a tap aimed at a button that is still settling into place is not lost; the rectangles of
+  // its children rest inside it. Unset, it is LocalRect.
+  Rect RestingRect() const { return _restingRect.value_or(_localRect); }
+  void SetRestingRect(std::optional<Rect> value) { _restingRect = value; }
+
   // When set, the rectangle is the parent's whole rectangle and LocalRect is not used.
   bool FillsParent() const { return _fillsParent; }
   void SetFillsParent(bool value) { _fillsParent = value; }
@@ -45,6 +54,7 @@ class UiRect : public Component {
 
  private:
   Rect _localRect;
+  std::optional<Rect> _restingRect;
   bool _fillsParent = false;
   bool _blocksPointer = false;
 };

@@ -50,7 +50,8 @@ std::vector<Drawn> ShapeAndDraw(TextShaper& shaper, const std::string& text, flo
 TEST(CutFonts, ShapeAndDrawTheGameTextsAsTheFullFontsDo) {
   ASSERT_FALSE(CutFonts().empty()) << "LR_CUT_FONTS is not set";
   // Messages of the game (joined Arabic with marks and a question mark), its button, the endless sign,
-  // figures, and nicknames in both scripts.
+  // figures, nicknames in both scripts, and emoji in colour: faces, hearts, animals, food and sport, and
+  // the sequences made by joining them (a family, a role, hair), a keycap, a presentation selector.
   const std::vector<std::string> texts = {
       "\u062e\u0637\u0623 \u0623\u062b\u0646\u0627\u0621 \u0627\u0644\u0627\u062a\u0635\u0627\u0644 "
       "\u0628\u0627\u0644\u0634\u0628\u0643\u0629\n\u0647\u0644 \u062a\u0631\u063a\u0628 "
@@ -60,6 +61,9 @@ TEST(CutFonts, ShapeAndDrawTheGameTextsAsTheFullFontsDo) {
       "12,345 x3 100%",
       "Runner-3fa2c0de",
       "\u0644\u0627\u0639\u0628_\u0663\u0664 Zo\u00eb",
+      "Zo\u00eb \U0001F600\u2764\uFE0F \u0644\u0627\u0639\u0628 \U0001F431\U0001F355\u26BD",
+      "\U0001F468\u200D\U0001F469\u200D\U0001F467 \U0001F3C3\u200D\u2640\uFE0F \U0001F469\u200D\U0001F9B0 "
+      "1\uFE0F\u20E3 \U0001F44D\U0001F525",
   };
   auto system = TextShaper::Create();
   ASSERT_TRUE(system) << system.Error().Message;
@@ -84,9 +88,40 @@ TEST(CutFonts, ShapeAndDrawTheGameTextsAsTheFullFontsDo) {
       EXPECT_EQ(got[g].YOffset, expected[i][g].YOffset);
       EXPECT_EQ(got[g].Bitmap.Width, expected[i][g].Bitmap.Width);
       EXPECT_EQ(got[g].Bitmap.Height, expected[i][g].Bitmap.Height);
+      EXPECT_EQ(got[g].Bitmap.Colour, expected[i][g].Bitmap.Colour);
       EXPECT_TRUE(got[g].Bitmap.Coverage == expected[i][g].Bitmap.Coverage) << "the glyph draws differently";
+      EXPECT_TRUE(got[g].Bitmap.Rgba == expected[i][g].Bitmap.Rgba) << "the picture draws differently";
     }
   }
+}
+
+// The cut emoji face has no toned pictures: a toned emoji is the emoji in its default colour followed by
+// the tone's swatch, each drawn as the full face draws it alone.
+TEST(CutFonts, ATonedEmojiIsItsDefaultPictureAndTheTonesSwatch) {
+  ASSERT_FALSE(CutFonts().empty()) << "LR_CUT_FONTS is not set";
+  auto system = TextShaper::Create();
+  ASSERT_TRUE(system) << system.Error().Message;
+  const std::vector<Drawn> thumb = ShapeAndDraw(system.Value(), "\U0001F44D", 40);
+  const std::vector<Drawn> swatch = ShapeAndDraw(system.Value(), "\U0001F3FD", 40);
+  ASSERT_EQ(thumb.size(), 1u);
+  ASSERT_EQ(swatch.size(), 1u);
+
+  PackagedFontsFrom packaged(CutFonts());
+  auto cut = TextShaper::Create();
+  ASSERT_TRUE(cut) << cut.Error().Message;
+  const std::vector<Drawn> toned = ShapeAndDraw(cut.Value(), "\U0001F44D\U0001F3FD", 40);
+  ASSERT_EQ(toned.size(), 2u);
+  for (std::size_t g = 0; g < 2; ++g) {
+    const Drawn& alone = g == 0 ? thumb[0] : swatch[0];
+    SCOPED_TRACE("glyph " + std::to_string(g));
+    EXPECT_EQ(toned[g].Family, "Noto Color Emoji");
+    EXPECT_EQ(toned[g].Advance, alone.Advance);
+    EXPECT_EQ(toned[g].Bitmap.Width, alone.Bitmap.Width);
+    EXPECT_EQ(toned[g].Bitmap.Height, alone.Bitmap.Height);
+    EXPECT_TRUE(toned[g].Bitmap.Colour);
+    EXPECT_TRUE(toned[g].Bitmap.Rgba == alone.Bitmap.Rgba) << "the picture differs";
+  }
+  EXPECT_EQ(toned[1].X, toned[0].Advance);
 }
 
 TEST(CutFonts, PackagedLookupFindsFamiliesAndCoverageOnlyAmongItsFiles) {
@@ -127,6 +162,9 @@ TEST(CutFonts, PackagedLookupFindsFamiliesAndCoverageOnlyAmongItsFiles) {
     EXPECT_EQ(found.Value().Family, c.Family);
   }
   EXPECT_FALSE(FindFontCovering(U'A', "Noto Sans", /*colourOnly=*/true));
+  auto emoji = FindFontCovering(U'\U0001F600', "Noto Sans", /*colourOnly=*/true);
+  ASSERT_TRUE(emoji) << emoji.Error().Message;
+  EXPECT_EQ(emoji.Value().Family, "Noto Color Emoji");
 }
 
 }  // namespace

@@ -200,6 +200,45 @@ TEST_F(NestedCanvases, WidgetsInsideADisabledCanvasAtAnyDepthAreNotTargets) {
   }
 }
 
+// Widgets on their way into place (later on top):
+//   back      button (0,0)-(400,600)
+//   bar       no button, drawn at (400,-150)-(800,150), resting at (400,0)-(800,300)
+//     sliding   button at local (100,100) 200x100: drawn (500,-50)-(700,50), resting (500,100)-(700,200)
+//   bouncing  button drawn (150,425)-(250,475), scaled down from its resting (100,400)-(300,500), over back
+TEST(HitTestWhileSettling, AWidgetTakesTapsWhereItIsDrawnAndWhereItComesToRest) {
+  Engine engine;
+  GameObject& root = GameObject::Create("canvas");
+  Canvas& canvas = root.AddComponent<Canvas>(Vec2(800, 600));
+  Widget("back", root, {0, 0, 400, 600}).AddComponent<Button>();
+  GameObject& bar = Widget("bar", root, {400, -150, 400, 300});
+  bar.GetComponent<UiRect>()->SetRestingRect(Rect{400, 0, 400, 300});
+  Widget("sliding", bar, {100, 100, 200, 100}).AddComponent<Button>();
+  GameObject& bouncing = Widget("bouncing", root, {150, 425, 100, 50});
+  bouncing.AddComponent<Button>();
+  bouncing.GetComponent<UiRect>()->SetRestingRect(Rect{100, 400, 200, 100});
+
+  struct Case {
+    Vec2 point;
+    const char* button;
+  };
+  const Case cases[] = {
+      {{600, 20}, "sliding"},    // where it is drawn
+      {{600, 150}, "sliding"},   // where its bar brings it: the child rests inside its parent's resting place
+      {{600, 250}, "none"},      // the bar's resting place beyond its button
+      {{450, 150}, "none"},
+      {{120, 410}, "bouncing"},  // resting place only, over back: the later widget is still on top
+      {{200, 450}, "bouncing"},
+      {{120, 380}, "back"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NameOf(UiHitTest(canvas, c.point)), c.button) << "at " << c.point.x << ", " << c.point.y;
+
+  // Settled (no resting rectangle of its own), the bar is where it is drawn, and so is its button.
+  bar.GetComponent<UiRect>()->SetRestingRect(std::nullopt);
+  EXPECT_EQ(NameOf(UiHitTest(canvas, {600, 150})), "none");
+  EXPECT_EQ(NameOf(UiHitTest(canvas, {600, 20})), "sliding");
+}
+
 TEST(HitTestAcrossCanvases, TheTopCanvasTakesTheTapWhereItHasATarget) {
   Engine engine;
   GameObject& screen = GameObject::Create("screen");
