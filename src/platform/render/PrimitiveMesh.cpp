@@ -173,19 +173,16 @@ MeshData Cylinder() {
 
 MeshKey MeshKeyFor(const Primitive& p) {
   if (p.Shape == PrimitiveShape::BevelBox) {
-    MeshKey key{p.Shape, 0, {}};
     const Vec3 extent = glm::max(glm::abs(p.Size), Vec3(1e-6f));
     // One depth on every face: a cut too deep for the thinnest side is cut back on all of them.
     const float bevel = std::min(std::abs(p.Bevel), 0.49f * std::min({extent.x, extent.y, extent.z}));
-    for (int i = 0; i < 3; ++i)
-      key.BevelPermille[static_cast<std::size_t>(i)] =
-          std::clamp(static_cast<int>(std::lround(bevel / extent[i] * 1000.0f)), 1, 490);
-    return key;
+    auto permille = [&](float along) { return std::clamp(static_cast<int>(std::lround(bevel / along * 1000.0f)), 1, 490); };
+    return {p.Shape, 0, permille(extent.x), permille(extent.y), permille(extent.z)};
   }
-  if (p.Shape != PrimitiveShape::Capsule) return {p.Shape, 0, {}};
+  if (p.Shape != PrimitiveShape::Capsule) return {p.Shape, 0};
   const float diameter = std::max(std::abs(p.Size.x), 1e-6f);
   const float ratio = std::abs(p.Size.y) / diameter;
-  return {p.Shape, std::max(100, static_cast<int>(std::lround(ratio * 100.0f))), {}};
+  return {p.Shape, std::max(100, static_cast<int>(std::lround(ratio * 100.0f)))};
 }
 
 MeshData BuildUnitMesh(const MeshKey& key) {
@@ -195,9 +192,8 @@ MeshData BuildUnitMesh(const MeshKey& key) {
     case PrimitiveShape::Capsule: return Capsule(static_cast<float>(std::max(key.CapsuleHeightPercent, 100)) / 100.0f);
     case PrimitiveShape::Cylinder: return Cylinder();
     case PrimitiveShape::BevelBox: {
-      Vec3 cut;
-      for (std::size_t i = 0; i < 3; ++i) cut[static_cast<int>(i)] = static_cast<float>(key.BevelPermille[i]) / 1000.0f;
-      return BevelBox(cut);
+      return BevelBox(Vec3(static_cast<float>(key.BevelX), static_cast<float>(key.BevelY), static_cast<float>(key.BevelZ)) /
+                      1000.0f);
     }
     case PrimitiveShape::Plane: {
       MeshData mesh;

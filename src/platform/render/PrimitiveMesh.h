@@ -4,7 +4,6 @@
 // renderer keeps a handful of meshes whatever sizes the scene uses. Depends on core math only.
 #pragma once
 
-#include <array>
 #include <compare>
 #include <cstdint>
 #include <vector>
@@ -28,7 +27,8 @@ struct MeshData {
 struct MeshKey {
   PrimitiveShape Shape = PrimitiveShape::Box;
   int CapsuleHeightPercent = 0;  // a capsule's height in percent of its diameter (at least 100); 0 otherwise
-  std::array<int, 3> BevelPermille{};  // a bevelled box's cut in thousandths of each extent (1 to 490); 0 otherwise
+  // A bevelled box's cut in thousandths of its extent along x, y and z (1 to 490); 0 otherwise.
+  int BevelX = 0, BevelY = 0, BevelZ = 0;
   friend auto operator<=>(const MeshKey&, const MeshKey&) = default;
 };
 
