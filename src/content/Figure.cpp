@@ -296,7 +296,7 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
   AddMesh(rig.Part(BodyPart::Spine), Primitive::BevelBox(lr::Vec3(0.34f, 0.42f, 0.20f) * kScale, 0.07f * kScale),
           look.shirt, {0, 0.20f, 0});
   // A belt where shirt and trousers meet.
-  AddMesh(rig.Part(BodyPart::Pelvis), Primitive::BevelBox(lr::Vec3(0.31f, 0.05f, 0.19f) * kScale, 0.02f * kScale),
+  AddMesh(rig.Part(BodyPart::Pelvis), Primitive::Box(lr::Vec3(0.31f, 0.05f, 0.19f) * kScale),
           lr::Colour{0.20f, 0.14f, 0.10f, 1.0f}, {0, 0.085f, 0});
   AddMesh(rig.Part(BodyPart::Head), Primitive::Sphere(0.13f * kScale), look.skin, {0, 0.15f, 0});
   AddMesh(rig.Part(BodyPart::Head), Primitive::Cylinder(0.05f * kScale, 0.1f * kScale), look.skin, {0, 0.01f, 0});
@@ -311,7 +311,7 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
       eye.AddComponent<lr::MeshRenderer>(Primitive::Sphere(0.02f * kScale), lr::Colour{0.05f, 0.05f, 0.08f, 1.0f});
     }
     for (float x : {-0.128f, 0.128f})
-      AddMesh(head, Primitive::BevelBox(lr::Vec3(0.03f, 0.06f, 0.045f) * kScale, 0.01f * kScale), look.skin,
+      AddMesh(head, Primitive::Box(lr::Vec3(0.03f, 0.06f, 0.045f) * kScale), look.skin,
               {x, 0.15f, -0.005f});
   }
   for (BodyPart arm : {BodyPart::UpperArmLeft, BodyPart::UpperArmRight})
@@ -321,7 +321,7 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
     // A hand past the wrist: palm and fingers as one rounded block, the thumb beside it.
     AddMesh(rig.Part(arm), Primitive::BevelBox(lr::Vec3(0.085f, 0.11f, 0.055f) * kScale, 0.02f * kScale), look.skin,
             {0, -0.335f, 0});
-    AddMesh(rig.Part(arm), Primitive::BevelBox(lr::Vec3(0.025f, 0.05f, 0.03f) * kScale, 0.008f * kScale), look.skin,
+    AddMesh(rig.Part(arm), Primitive::Box(lr::Vec3(0.025f, 0.05f, 0.03f) * kScale), look.skin,
             {0, -0.305f, 0.035f});
   }
   for (BodyPart leg : {BodyPart::UpperLegLeft, BodyPart::UpperLegRight})
@@ -340,8 +340,7 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
     const bool light = look.shoes.r + look.shoes.g + look.shoes.b > 1.5f;
     const lr::Colour sole = light ? lr::Colour{look.shoes.r * 0.72f, look.shoes.g * 0.72f, look.shoes.b * 0.75f, 1.0f}
                                   : lr::Colour{0.92f, 0.92f, 0.92f, 1.0f};
-    shoe.AddComponent<lr::MeshRenderer>(Primitive::BevelBox(lr::Vec3(0.115f, 0.03f, 0.25f) * kScale, 0.01f * kScale),
-                                        sole)
+    shoe.AddComponent<lr::MeshRenderer>(Primitive::Box(lr::Vec3(0.115f, 0.03f, 0.25f) * kScale), sole)
         .SetCentre(lr::Vec3(0.0f, -0.035f + 0.015f, 0.005f) * kScale);
   }
 }

@@ -40,7 +40,7 @@ void Slats(lr::GameObject& o, int axis, int count, float span, float gap, Vec3 s
   for (int i = 0; i < count; ++i) {
     Vec3 at = centre;
     at[axis] += -span * 0.5f + each * 0.5f + static_cast<float>(i) * (each + gap);
-    Mesh(o, Primitive::BevelBox(size, bevel), colour, at);
+    Mesh(o, bevel > 0.0f ? Primitive::BevelBox(size, bevel) : Primitive::Box(size), colour, at);
   }
 }
 

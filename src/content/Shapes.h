@@ -28,7 +28,8 @@ lr::Colour Shade(lr::Colour c, float factor);
 void Frame(lr::GameObject& o, lr::Vec2 outer, float bar, float depth, lr::Colour colour, lr::Vec3 centre);
 
 // `count` slats of `size` side by side along one axis (0 x, 1 y, 2 z), evenly filling `span` around
-// `centre` with `gap` between neighbours; the slats' own size along that axis is worked out.
+// `centre` with `gap` between neighbours; the slats' own size along that axis is worked out. A bevel of 0
+// makes plain boxes, the cheapest shape there is.
 void Slats(lr::GameObject& o, int axis, int count, float span, float gap, lr::Vec3 size, float bevel,
            lr::Colour colour, lr::Vec3 centre);
 

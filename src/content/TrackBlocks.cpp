@@ -188,9 +188,9 @@ void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
     trestles.push_back(-s.width * 0.5f + 0.22f + static_cast<float>(i) * (s.width - 0.44f) / static_cast<float>(between + 1));
   for (float side : {-1.0f, 1.0f})
     for (float x : trestles)
-      Mesh(o, Primitive::BevelBox({0.08f, 0.46f, 0.07f}, 0.02f), kPost, {x, 0.235f, side * 0.12f},
+      Mesh(o, Primitive::Box({0.08f, 0.46f, 0.07f}), kPost, {x, 0.235f, side * 0.12f},
            {-side * 18.0f, 0.0f, 0.0f});
-  for (float x : trestles) Mesh(o, Primitive::BevelBox({0.14f, 0.06f, 0.48f}, 0.02f), kPostDark, {x, 0.03f, 0.0f});
+  for (float x : trestles) Mesh(o, Primitive::Box({0.14f, 0.06f, 0.48f}), kPostDark, {x, 0.03f, 0.0f});
   for (float x : {trestles[0], trestles[1]})
     Mesh(o, Primitive::Cylinder(0.06f, 0.08f), kLamp, {x, kRailY + kRailHeight * 0.5f + 0.04f, 0.0f});
 }
@@ -207,12 +207,12 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   constexpr float kTrussLow = 4.62f, kTrussHigh = 5.3f;
   for (float x : {-postX, postX}) {
     Mesh(gantry, Primitive::BevelBox({0.3f, kTrussHigh, 0.3f}, 0.05f), kPost, {x, kTrussHigh * 0.5f, 0.0f});
-    Mesh(gantry, Primitive::BevelBox({0.6f, 0.12f, 0.6f}, 0.03f), kPostDark, {x, 0.06f, 0.0f});
+    Mesh(gantry, Primitive::Box({0.6f, 0.12f, 0.6f}), kPostDark, {x, 0.06f, 0.0f});
   }
   // The truss: two chords and a zigzag of braces between them.
   const float span = 2.0f * postX - 0.3f;
   for (float y : {kTrussLow + 0.05f, kTrussHigh - 0.05f})
-    Mesh(gantry, Primitive::BevelBox({span, 0.1f, 0.24f}, 0.03f), kPost, {0.0f, y, 0.0f});
+    Mesh(gantry, Primitive::Box({span, 0.1f, 0.24f}), kPost, {0.0f, y, 0.0f});
   const float bay = kTrussHigh - kTrussLow - 0.1f;  // a brace leans 45 degrees across a square bay
   const int bays = static_cast<int>(span / bay);
   const float braceY = (kTrussLow + kTrussHigh) * 0.5f;
@@ -243,18 +243,22 @@ void HighBoard(lr::Transform& root, unsigned lanes, float z) {
     if (!(lanes & (1u << lane))) continue;
     for (float side : {-1.0f, 1.0f})
       for (float y : {2.75f, 3.65f})
-        Mesh(o, Primitive::BevelBox({0.28f, 0.9f, 0.26f}, 0.03f), kBoardStripe,
+        Mesh(o, Primitive::Box({0.28f, 0.9f, 0.26f}), kBoardStripe,
              {kLaneX[lane] - s.x + side * 0.27f, y, 0.0f}, {0.0f, 0.0f, -side * 40.0f});
   }
 }
 
-// Plank faces of a crate on its front (-z) and back: a rim, planks across and a brace corner to corner.
+// The camera always looks down the track (+z), so a wall's far face is never seen: its details go on the
+// near face only, and the far face is the plain body.
+constexpr float kNearFace = -1.0f;
+
+// The plank face of a crate on its side facing the runner: a rim, planks across and a brace corner to corner.
 void CrateFace(lr::GameObject& o, Vec3 size, Vec3 centre, float side, Colour wood) {
   constexpr float kRim = 0.16f;
   const float faceZ = centre.z + side * (size.z * 0.5f - 0.05f);
   shapes::Frame(o, {size.x, size.y}, kRim, 0.1f, shapes::Shade(wood, 0.78f), {centre.x, centre.y, faceZ});
   const float plankZ = centre.z + side * (size.z * 0.5f - 0.065f);
-  shapes::Slats(o, 1, 4, size.y - 2.0f * kRim, 0.035f, {size.x - 2.0f * kRim, 0.0f, 0.05f}, 0.012f, wood,
+  shapes::Slats(o, 1, 4, size.y - 2.0f * kRim, 0.035f, {size.x - 2.0f * kRim, 0.0f, 0.05f}, 0.0f, wood,
                 {centre.x, centre.y, plankZ});
   // The brace's long axis (y) turned onto the face's diagonal.
   Mesh(o, Primitive::BevelBox({kRim, glm::length(Vec2(size.x, size.y)) - 2.4f * kRim, 0.08f}, 0.02f),
@@ -266,32 +270,30 @@ void CrateFace(lr::GameObject& o, Vec3 size, Vec3 centre, float side, Colour woo
 void Crate(lr::GameObject& o, Vec3 size, Vec3 base, Colour wood) {
   const Vec3 centre = base + Vec3(0.0f, size.y * 0.5f, 0.0f);
   Mesh(o, Primitive::BevelBox(size - Vec3(0.04f, 0.04f, 0.14f), 0.05f), shapes::Shade(wood, 0.9f), centre);
-  for (float side : {-1.0f, 1.0f}) CrateFace(o, size, centre, side, wood);
+  CrateFace(o, size, centre, kNearFace, wood);
   // Rails along the side edges, which the faces' rims do not cover.
   for (float sx : {-1.0f, 1.0f})
     for (float sy : {-1.0f, 1.0f})
-      Mesh(o, Primitive::BevelBox({0.14f, 0.14f, size.z - 0.2f}, 0.03f), shapes::Shade(wood, 0.78f),
+      Mesh(o, Primitive::Box({0.14f, 0.14f, size.z - 0.2f}), shapes::Shade(wood, 0.78f),
            centre + Vec3(sx * (size.x * 0.5f - 0.07f), sy * (size.y * 0.5f - 0.07f), 0.0f));
 }
 
-// A freight container lying across the lanes: ribbed sides in a frame, corner castings, locking bars on
-// its doors at both ends.
+// A freight container lying across the lanes: a ribbed side in a frame with corner castings towards the
+// runner, locking bars on its doors at both ends.
 void Container(lr::GameObject& o, Vec3 size, Colour paint) {
   const Vec3 centre(0.0f, size.y * 0.5f, 0.0f);
   const Colour frame = shapes::Shade(paint, 0.7f), rib = shapes::Shade(paint, 0.88f);
   Mesh(o, Primitive::BevelBox(size - Vec3(0.1f, 0.06f, 0.14f), 0.06f), paint, centre);
   constexpr float kRim = 0.2f;
-  for (float side : {-1.0f, 1.0f}) {
-    const float faceZ = side * (size.z * 0.5f - 0.06f);
-    shapes::Frame(o, {size.x, size.y}, kRim, 0.12f, frame, {0.0f, centre.y, faceZ});
-    const int ribs = static_cast<int>((size.x - 2.0f * kRim) / 0.3f);
-    shapes::Slats(o, 0, ribs, size.x - 2.0f * kRim - 0.1f, 0.16f, {0.0f, size.y - 2.0f * kRim - 0.2f, 0.05f}, 0.0f,
-                  rib, {0.0f, centre.y, side * (size.z * 0.5f - 0.07f)});
-    for (float sx : {-1.0f, 1.0f})
-      for (float sy : {-1.0f, 1.0f})
-        Mesh(o, Primitive::Box({0.26f, 0.22f, 0.14f}), kCasting,
-             {sx * (size.x * 0.5f - 0.13f), centre.y + sy * (size.y * 0.5f - 0.11f), faceZ - side * 0.01f});
-  }
+  const float faceZ = kNearFace * (size.z * 0.5f - 0.06f);
+  shapes::Frame(o, {size.x, size.y}, kRim, 0.12f, frame, {0.0f, centre.y, faceZ});
+  const int ribs = static_cast<int>((size.x - 2.0f * kRim) / 0.3f);
+  shapes::Slats(o, 0, ribs, size.x - 2.0f * kRim - 0.1f, 0.16f, {0.0f, size.y - 2.0f * kRim - 0.2f, 0.05f}, 0.0f, rib,
+                {0.0f, centre.y, kNearFace * (size.z * 0.5f - 0.07f)});
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      Mesh(o, Primitive::Box({0.26f, 0.22f, 0.14f}), kCasting,
+           {sx * (size.x * 0.5f - 0.13f), centre.y + sy * (size.y * 0.5f - 0.11f), faceZ - kNearFace * 0.01f});
   // The doors' locking bars on both ends, inside the end frames.
   for (float sx : {-1.0f, 1.0f})
     for (float bz : {-0.38f, -0.13f, 0.13f, 0.38f})
