@@ -2,6 +2,8 @@
 // placements live here; the components hold none of them.
 #include "content/Collectibles.h"
 
+#include "content/Shapes.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/effects/ParticleEffect.h"
@@ -18,11 +20,9 @@ using lr::Colour;
 using lr::Primitive;
 using lr::Vec3;
 
-// One more shape on an existing object, around a point of its local space: the pickups are copied many
-// times over, and every object costs the frame even while its block waits in the pool.
-void Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre) {
-  o.AddComponent<lr::MeshRenderer>(shape, colour).SetCentre(centre);
-}
+// The pickups are copied many times over, and every object costs the frame even while its block waits in
+// the pool: their shapes go on as few objects as they can.
+using shapes::Mesh;
 
 void Trigger(lr::GameObject& o, Vec3 size, Vec3 centre = Vec3(0.0f)) {
   auto& box = o.AddComponent<lr::BoxCollider>();
@@ -86,14 +86,26 @@ lr::GameObject& BuildFireWork(lr::Transform& parent, Vec3 localPosition, float t
   lr::GameObject& root = lr::GameObject::Create("FireWork", &parent);
   root.GetTransform().SetLocalPosition(localPosition);
   root.AddComponent<SeeThrough>();
-  // The arch the runner passes under; its posts stand outside the lanes.
-  const Colour post{0.92f, 0.92f, 0.96f, 1.0f};
-  Mesh(root, Primitive::Cylinder(0.22f, 5.0f), post, {-half, 2.5f, 0.0f});
-  Mesh(root, Primitive::Cylinder(0.22f, 5.0f), post, {half, 2.5f, 0.0f});
-  Mesh(root, Primitive::Box({2.0f * half, 0.7f, 0.15f}), {0.55f, 0.18f, 0.78f, 1.0f}, {0.0f, 5.0f, 0.0f});
+  // The arch the runner passes under: two towers outside the lanes on weighted feet, carrying a framed
+  // banner with a row of lamps along it.
+  const Colour post{0.92f, 0.92f, 0.96f, 1.0f}, foot{0.35f, 0.36f, 0.42f, 1.0f};
+  const Colour banner{0.55f, 0.18f, 0.78f, 1.0f}, rim{0.98f, 0.78f, 0.20f, 1.0f};
+  constexpr float kBannerY = 5.0f, kBannerHeight = 0.9f;
+  for (float x : {-half, half}) {
+    Mesh(root, Primitive::BevelBox({0.8f, 0.3f, 0.8f}, 0.06f), foot, {x, 0.15f, 0.0f});
+    Mesh(root, Primitive::Cylinder(0.22f, kBannerY), post, {x, 0.3f + kBannerY * 0.5f, 0.0f});
+    Mesh(root, Primitive::Cylinder(0.3f, 0.12f), rim, {x, 0.36f, 0.0f});
+    Mesh(root, Primitive::Sphere(0.26f), rim, {x, kBannerY + kBannerHeight * 0.5f + 0.3f, 0.0f});
+  }
+  const float bannerWidth = 2.0f * half + 0.3f;
+  Mesh(root, Primitive::BevelBox({bannerWidth - 0.2f, kBannerHeight - 0.2f, 0.2f}, 0.04f), banner, {0.0f, kBannerY, 0.0f});
+  shapes::Frame(root, {bannerWidth, kBannerHeight}, 0.12f, 0.26f, rim, {0.0f, kBannerY, 0.0f});
+  // Lamps facing the runner on both faces of the banner: discs turned to stand across the track.
   const Colour bulbs[] = {{1.0f, 0.85f, 0.2f, 1.0f}, {0.2f, 0.85f, 1.0f, 1.0f}, {1.0f, 0.35f, 0.45f, 1.0f}};
-  for (int i = 0; i < 9; ++i)
-    Mesh(root, Primitive::Sphere(0.14f), bulbs[i % 3], {-half + 0.5f + i * (2.0f * half - 1.0f) / 8.0f, 5.0f, -0.12f});
+  for (int i = 0; i < 11; ++i) {
+    const float x = -half + 0.4f + static_cast<float>(i) * (2.0f * half - 0.8f) / 10.0f;
+    Mesh(root, Primitive::Cylinder(0.13f, 0.3f), bulbs[i % 3], {x, kBannerY, 0.0f}, {90.0f, 0.0f, 0.0f});
+  }
 
   // The runner sets them off passing under the arch, when the camera is just behind it: they go up from the
   // verges well ahead, where the camera looks, and burst while the runner closes in.

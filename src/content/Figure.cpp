@@ -290,11 +290,18 @@ void AddMesh(lr::GameObject* part, lr::Primitive shape, lr::Colour colour, lr::V
 void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
   using lr::BodyPart;
   using lr::Primitive;
-  AddMesh(rig.Part(BodyPart::Pelvis), Primitive::Box(lr::Vec3(0.30f, 0.20f, 0.18f) * kScale), look.trousers, {0, 0, 0});
-  AddMesh(rig.Part(BodyPart::Spine), Primitive::Box(lr::Vec3(0.34f, 0.42f, 0.20f) * kScale), look.shirt, {0, 0.20f, 0});
+  // Trunk and hips bevelled, so their edges round off in the light instead of showing a box.
+  AddMesh(rig.Part(BodyPart::Pelvis), Primitive::BevelBox(lr::Vec3(0.30f, 0.20f, 0.18f) * kScale, 0.05f * kScale),
+          look.trousers, {0, 0, 0});
+  AddMesh(rig.Part(BodyPart::Spine), Primitive::BevelBox(lr::Vec3(0.34f, 0.42f, 0.20f) * kScale, 0.07f * kScale),
+          look.shirt, {0, 0.20f, 0});
+  // A belt where shirt and trousers meet.
+  AddMesh(rig.Part(BodyPart::Pelvis), Primitive::Box(lr::Vec3(0.31f, 0.05f, 0.19f) * kScale),
+          lr::Colour{0.20f, 0.14f, 0.10f, 1.0f}, {0, 0.085f, 0});
   AddMesh(rig.Part(BodyPart::Head), Primitive::Sphere(0.13f * kScale), look.skin, {0, 0.15f, 0});
+  AddMesh(rig.Part(BodyPart::Head), Primitive::Cylinder(0.05f * kScale, 0.1f * kScale), look.skin, {0, 0.01f, 0});
   if (lr::GameObject* head = rig.Part(BodyPart::Head)) {
-    // Hair on the crown and the back, and two eyes: which way the figure faces shows from any side.
+    // Hair on the crown and the back, two eyes and ears: which way the figure faces shows from any side.
     lr::GameObject& hair = lr::GameObject::Create("Hair", &head->GetTransform());
     hair.GetTransform().SetLocalPosition(lr::Vec3(0.0f, 0.19f, -0.02f) * kScale);
     hair.AddComponent<lr::MeshRenderer>(Primitive::Sphere(0.125f * kScale), look.hair);
@@ -303,20 +310,38 @@ void DressRig(const lr::RagdollRig& rig, const FigureLook& look) {
       eye.GetTransform().SetLocalPosition(lr::Vec3(x, 0.16f, 0.115f) * kScale);
       eye.AddComponent<lr::MeshRenderer>(Primitive::Sphere(0.02f * kScale), lr::Colour{0.05f, 0.05f, 0.08f, 1.0f});
     }
+    for (float x : {-0.128f, 0.128f})
+      AddMesh(head, Primitive::Box(lr::Vec3(0.03f, 0.06f, 0.045f) * kScale), look.skin,
+              {x, 0.15f, -0.005f});
   }
   for (BodyPart arm : {BodyPart::UpperArmLeft, BodyPart::UpperArmRight})
     AddMesh(rig.Part(arm), Primitive::Capsule(0.055f * kScale, 0.32f * kScale), look.shirt, {0, -0.15f, 0});
-  for (BodyPart arm : {BodyPart::LowerArmLeft, BodyPart::LowerArmRight})
+  for (BodyPart arm : {BodyPart::LowerArmLeft, BodyPart::LowerArmRight}) {
     AddMesh(rig.Part(arm), Primitive::Capsule(0.048f * kScale, 0.30f * kScale), look.skin, {0, -0.15f, 0});
+    // A hand past the wrist: palm and fingers as one rounded block, the thumb beside it.
+    AddMesh(rig.Part(arm), Primitive::BevelBox(lr::Vec3(0.085f, 0.11f, 0.055f) * kScale, 0.02f * kScale), look.skin,
+            {0, -0.335f, 0});
+    AddMesh(rig.Part(arm), Primitive::Box(lr::Vec3(0.025f, 0.05f, 0.03f) * kScale), look.skin,
+            {0, -0.305f, 0.035f});
+  }
   for (BodyPart leg : {BodyPart::UpperLegLeft, BodyPart::UpperLegRight})
     AddMesh(rig.Part(leg), Primitive::Capsule(0.075f * kScale, 0.46f * kScale), look.trousers, {0, -0.22f, 0});
   for (BodyPart leg : {BodyPart::LowerLegLeft, BodyPart::LowerLegRight}) {
     lr::GameObject* shin = rig.Part(leg);
     AddMesh(shin, Primitive::Capsule(0.062f * kScale, 0.44f * kScale), look.trousers, {0, -0.215f, 0});
     if (!shin) continue;
+    // A trainer: a rounded upper on a thicker sole that runs out past the toe and heel.
     lr::GameObject& shoe = lr::GameObject::Create("Shoe", &shin->GetTransform());
     shoe.GetTransform().SetLocalPosition(lr::Vec3(0.0f, -0.43f, 0.04f) * kScale);
-    shoe.AddComponent<lr::MeshRenderer>(Primitive::Box(lr::Vec3(0.11f, 0.07f, 0.24f) * kScale), look.shoes);
+    shoe.AddComponent<lr::MeshRenderer>(Primitive::BevelBox(lr::Vec3(0.105f, 0.07f, 0.22f) * kScale, 0.03f * kScale),
+                                        look.shoes)
+        .SetCentre(lr::Vec3(0.0f, 0.01f, 0.0f) * kScale);
+    // Light shoes on a greyed sole of their own colour, dark ones on a white sole.
+    const bool light = look.shoes.r + look.shoes.g + look.shoes.b > 1.5f;
+    const lr::Colour sole = light ? lr::Colour{look.shoes.r * 0.72f, look.shoes.g * 0.72f, look.shoes.b * 0.75f, 1.0f}
+                                  : lr::Colour{0.92f, 0.92f, 0.92f, 1.0f};
+    shoe.AddComponent<lr::MeshRenderer>(Primitive::Box(lr::Vec3(0.115f, 0.03f, 0.25f) * kScale), sole)
+        .SetCentre(lr::Vec3(0.0f, -0.035f + 0.015f, 0.005f) * kScale);
   }
 }
 

@@ -5,10 +5,13 @@
 #include "content/TrackBlocks.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/Collectibles.h"
 #include "content/Figure.h"
+#include "content/Shapes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,6 +27,7 @@ namespace {
 
 using lr::Colour;
 using lr::Primitive;
+using lr::Vec2;
 using lr::Vec3;
 
 constexpr float kBlockLength = 40.0f;
@@ -48,6 +52,11 @@ constexpr Colour kHurdleStripe{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Colour kBoard{0.98f, 0.82f, 0.15f, 1.0f};
 constexpr Colour kBoardStripe{0.12f, 0.12f, 0.14f, 1.0f};
 constexpr Colour kPost{0.70f, 0.72f, 0.78f, 1.0f};
+constexpr Colour kPostDark{0.30f, 0.32f, 0.36f, 1.0f};
+constexpr Colour kLamp{1.0f, 0.72f, 0.10f, 1.0f};
+constexpr Colour kCasting{0.55f, 0.56f, 0.58f, 1.0f};
+constexpr std::array<Colour, 3> kWoods{Colour{0.74f, 0.52f, 0.30f, 1.0f}, Colour{0.66f, 0.45f, 0.26f, 1.0f},
+                                       Colour{0.80f, 0.60f, 0.36f, 1.0f}};
 constexpr std::array<Colour, 3> kWalls{Colour{0.18f, 0.42f, 0.82f, 1.0f}, Colour{0.82f, 0.24f, 0.22f, 1.0f},
                                        Colour{0.16f, 0.62f, 0.55f, 1.0f}};
 constexpr std::array<Colour, 4> kBuildings{Colour{0.93f, 0.86f, 0.74f, 1.0f}, Colour{0.70f, 0.80f, 0.92f, 1.0f},
@@ -62,10 +71,7 @@ lr::GameObject& Piece(lr::Transform& parent, const std::string& name, Primitive 
   return o;
 }
 
-// One more shape on an existing object, around a point of its local space.
-void Mesh(lr::GameObject& o, Primitive shape, Colour colour, Vec3 centre) {
-  o.AddComponent<lr::MeshRenderer>(shape, colour).SetCentre(centre);
-}
+using shapes::Mesh;
 
 // The shadow an obstacle casts on the asphalt under the light (which falls from behind and to the side):
 // a darker patch of the width and depth given, a little offset along the light. Opaque, so it costs one
@@ -164,53 +170,152 @@ lr::GameObject& ObstacleRoot(lr::Transform& parent, const char* name, Vec3 posit
   return o;
 }
 
-// A low hurdle across the lanes, 0.9 high: jumped.
+// A crash barrier across the lanes, 0.9 high: jumped. A striped rail on trestle legs, a lamp on each end;
+// all of it inside the collider, so what is seen is what is hit.
 void LowHurdle(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& o = ObstacleRoot(root, "LowHurdle", {s.x, 0.0f, z}, {s.width, 0.9f, 0.5f}, {0.0f, 0.45f, 0.0f});
   Shadow(o, s.width, 0.7f, Vec3(0.0f));
-  Mesh(o, Primitive::Box({s.width, 0.35f, 0.3f}), kHurdle, {0.0f, 0.72f, 0.0f});
-  for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f; x += 1.2f)
-    Mesh(o, Primitive::Box({0.35f, 0.36f, 0.31f}), kHurdleStripe, {x, 0.72f, 0.0f});
-  for (float x : {-s.width * 0.5f + 0.15f, s.width * 0.5f - 0.15f}) {
-    Mesh(o, Primitive::Box({0.15f, 0.6f, 0.15f}), kPost, {x, 0.3f, 0.0f});
-    Mesh(o, Primitive::Box({0.2f, 0.08f, 0.8f}), kPost, {x, 0.04f, 0.0f});
-  }
+  constexpr float kRailY = 0.63f, kRailHeight = 0.38f;
+  Mesh(o, Primitive::BevelBox({s.width - 0.06f, kRailHeight, 0.16f}, 0.04f), kHurdleStripe, {0.0f, kRailY, 0.0f});
+  // Slanted stripes through the rail, so they show on both faces; each one's turned extent stays inside the rail.
+  for (float x = -s.width * 0.5f + 0.4f; x <= s.width * 0.5f - 0.35f; x += 0.46f)
+    Mesh(o, Primitive::Box({0.22f, 0.3f, 0.18f}), kHurdle, {x, kRailY, 0.0f}, {0.0f, 0.0f, 45.0f});
+  // Trestles at the ends and every few units between: two legs leaning in to the rail and a foot along z.
+  std::vector<float> trestles{-s.width * 0.5f + 0.22f, s.width * 0.5f - 0.22f};
+  const int between = static_cast<int>((s.width - 0.44f) / 2.6f);
+  for (int i = 1; i <= between; ++i)
+    trestles.push_back(-s.width * 0.5f + 0.22f + static_cast<float>(i) * (s.width - 0.44f) / static_cast<float>(between + 1));
+  for (float side : {-1.0f, 1.0f})
+    for (float x : trestles)
+      Mesh(o, Primitive::Box({0.08f, 0.46f, 0.07f}), kPost, {x, 0.235f, side * 0.12f},
+           {-side * 18.0f, 0.0f, 0.0f});
+  for (float x : trestles) Mesh(o, Primitive::Box({0.14f, 0.06f, 0.48f}), kPostDark, {x, 0.03f, 0.0f});
+  for (float x : {trestles[0], trestles[1]})
+    Mesh(o, Primitive::Cylinder(0.06f, 0.08f), kLamp, {x, kRailY + kRailHeight * 0.5f + 0.04f, 0.0f});
 }
 
-// A board hanging from a gantry across the track, from 1.2 up to 4.5: slid under. The gantry's posts stand
-// outside the lanes and have no collider.
+// A warning board hanging from a truss gantry across the track, from 1.2 up to 4.5: slid under. Its face
+// points down with a pair of chevrons in each lane over a hazard band. The gantry stands outside the lanes and
+// above the board and has no collider.
 void HighBoard(lr::Transform& root, unsigned lanes, float z) {
   const Span s = SpanOf(lanes);
   lr::GameObject& gantry = lr::GameObject::Create("Gantry", &root);
   gantry.GetTransform().SetLocalPosition({0.0f, 0.0f, z});
   gantry.AddComponent<SeeThrough>();
   const float postX = kTrackWidth * 0.5f + 0.35f;
-  for (float x : {-postX, postX})
-    Mesh(gantry, Primitive::Box({0.3f, 5.0f, 0.3f}), kPost, {x, 2.5f, 0.0f});
-  Mesh(gantry, Primitive::Box({2.0f * postX + 0.3f, 0.3f, 0.3f}), kPost, {0.0f, 4.85f, 0.0f});
+  constexpr float kTrussLow = 4.62f, kTrussHigh = 5.3f;
+  for (float x : {-postX, postX}) {
+    Mesh(gantry, Primitive::BevelBox({0.3f, kTrussHigh, 0.3f}, 0.05f), kPost, {x, kTrussHigh * 0.5f, 0.0f});
+    Mesh(gantry, Primitive::Box({0.6f, 0.12f, 0.6f}), kPostDark, {x, 0.06f, 0.0f});
+  }
+  // The truss: two chords and a zigzag of braces between them.
+  const float span = 2.0f * postX - 0.3f;
+  for (float y : {kTrussLow + 0.05f, kTrussHigh - 0.05f})
+    Mesh(gantry, Primitive::Box({span, 0.1f, 0.24f}), kPost, {0.0f, y, 0.0f});
+  const float bay = kTrussHigh - kTrussLow - 0.1f;  // a brace leans 45 degrees across a square bay
+  const int bays = static_cast<int>(span / bay);
+  const float braceY = (kTrussLow + kTrussHigh) * 0.5f;
+  for (int i = 0; i < bays; ++i) {
+    const float x = -span * 0.5f + (static_cast<float>(i) + 0.5f) * span / static_cast<float>(bays);
+    Mesh(gantry, Primitive::Box({0.07f, bay * 1.3f, 0.07f}), kPostDark, {x, braceY, 0.0f},
+         {0.0f, 0.0f, i % 2 ? 45.0f : -45.0f});
+  }
+  // Hangers from the truss down to the board's top.
+  for (float x : {s.x - s.width * 0.5f + 0.4f, s.x + s.width * 0.5f - 0.4f})
+    Mesh(gantry, Primitive::Box({0.08f, kTrussLow - 4.5f, 0.08f}), kPostDark, {x, (kTrussLow + 4.5f) * 0.5f, 0.0f});
 
+  constexpr float kBottom = 1.2f, kHeight = 3.3f, kMid = kBottom + kHeight * 0.5f;
   lr::GameObject& o =
-      ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, 3.3f, 0.4f}, {0.0f, 2.85f, 0.0f});
+      ObstacleRoot(gantry.GetTransform(), "HighBoard", {s.x, 0.0f, 0.0f}, {s.width, kHeight, 0.4f}, {0.0f, kMid, 0.0f});
   o.AddComponent<SeeThrough>();
   Shadow(o, s.width, 1.2f, {0.0f, 0.0f, 0.9f});
-  Mesh(o, Primitive::Box({s.width, 3.3f, 0.3f}), kBoard, {0.0f, 2.85f, 0.0f});
-  for (float x = -s.width * 0.5f + 0.5f; x < s.width * 0.5f - 0.2f; x += 1.5f)
-    Piece(o.GetTransform(), "Chevron", Primitive::Box({0.4f, 0.5f, 0.32f}), kBoardStripe, {x, 1.5f, 0.0f},
-          {0.0f, 0.0f, 35.0f});
+  constexpr float kRim = 0.14f;
+  shapes::Frame(o, {s.width, kHeight}, kRim, 0.32f, kPostDark, {0.0f, kMid, 0.0f});
+  Mesh(o, Primitive::Box({s.width - 2.0f * kRim, kHeight - 2.0f * kRim, 0.22f}), kBoard, {0.0f, kMid, 0.0f});
+  // The hazard band along the bottom edge: black with yellow slants.
+  const float bandY = kBottom + kRim + 0.26f, bandWidth = s.width - 2.0f * kRim;
+  Mesh(o, Primitive::Box({bandWidth, 0.52f, 0.24f}), kBoardStripe, {0.0f, bandY, 0.0f});
+  for (float x = -bandWidth * 0.5f + 0.3f; x <= bandWidth * 0.5f - 0.3f; x += 0.5f)
+    Mesh(o, Primitive::Box({0.14f, 0.5f, 0.26f}), kBoard, {x, bandY, 0.0f}, {0.0f, 0.0f, 45.0f});
+  // Two chevrons pointing down in every lane the board covers.
+  for (std::size_t lane = 0; lane < 3; ++lane) {
+    if (!(lanes & (1u << lane))) continue;
+    for (float side : {-1.0f, 1.0f})
+      for (float y : {2.75f, 3.65f})
+        Mesh(o, Primitive::Box({0.28f, 0.9f, 0.26f}), kBoardStripe,
+             {kLaneX[lane] - s.x + side * 0.27f, y, 0.0f}, {0.0f, 0.0f, -side * 40.0f});
+  }
 }
 
-// A wall in the given lanes, too high to jump and too low to slide under: steered round.
+// The camera always looks down the track (+z), so a wall's far face is never seen: its details go on the
+// near face only, and the far face is the plain body.
+constexpr float kNearFace = -1.0f;
+
+// The plank face of a crate on its side facing the runner: a rim, planks across and a brace corner to corner.
+void CrateFace(lr::GameObject& o, Vec3 size, Vec3 centre, float side, Colour wood) {
+  constexpr float kRim = 0.16f;
+  const float faceZ = centre.z + side * (size.z * 0.5f - 0.05f);
+  shapes::Frame(o, {size.x, size.y}, kRim, 0.1f, shapes::Shade(wood, 0.78f), {centre.x, centre.y, faceZ});
+  const float plankZ = centre.z + side * (size.z * 0.5f - 0.065f);
+  shapes::Slats(o, 1, 4, size.y - 2.0f * kRim, 0.035f, {size.x - 2.0f * kRim, 0.0f, 0.05f}, 0.0f, wood,
+                {centre.x, centre.y, plankZ});
+  // The brace's long axis (y) turned onto the face's diagonal.
+  Mesh(o, Primitive::BevelBox({kRim, glm::length(Vec2(size.x, size.y)) - 2.4f * kRim, 0.08f}, 0.02f),
+       shapes::Shade(wood, 0.85f), {centre.x, centre.y, centre.z + side * (size.z * 0.5f - 0.06f)},
+       {0.0f, 0.0f, glm::degrees(std::atan2(size.y, size.x)) - 90.0f});
+}
+
+// A wooden crate of the size given, its base centre at `base`: bevelled body, plank faces, corner rails.
+void Crate(lr::GameObject& o, Vec3 size, Vec3 base, Colour wood) {
+  const Vec3 centre = base + Vec3(0.0f, size.y * 0.5f, 0.0f);
+  Mesh(o, Primitive::BevelBox(size - Vec3(0.04f, 0.04f, 0.14f), 0.05f), shapes::Shade(wood, 0.9f), centre);
+  CrateFace(o, size, centre, kNearFace, wood);
+  // Rails along the side edges, which the faces' rims do not cover.
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      Mesh(o, Primitive::Box({0.14f, 0.14f, size.z - 0.2f}), shapes::Shade(wood, 0.78f),
+           centre + Vec3(sx * (size.x * 0.5f - 0.07f), sy * (size.y * 0.5f - 0.07f), 0.0f));
+}
+
+// A freight container lying across the lanes: a ribbed side in a frame with corner castings towards the
+// runner, locking bars on its doors at both ends.
+void Container(lr::GameObject& o, Vec3 size, Colour paint) {
+  const Vec3 centre(0.0f, size.y * 0.5f, 0.0f);
+  const Colour frame = shapes::Shade(paint, 0.7f), rib = shapes::Shade(paint, 0.88f);
+  Mesh(o, Primitive::BevelBox(size - Vec3(0.1f, 0.06f, 0.14f), 0.06f), paint, centre);
+  constexpr float kRim = 0.2f;
+  const float faceZ = kNearFace * (size.z * 0.5f - 0.06f);
+  shapes::Frame(o, {size.x, size.y}, kRim, 0.12f, frame, {0.0f, centre.y, faceZ});
+  const int ribs = static_cast<int>((size.x - 2.0f * kRim) / 0.3f);
+  shapes::Slats(o, 0, ribs, size.x - 2.0f * kRim - 0.1f, 0.16f, {0.0f, size.y - 2.0f * kRim - 0.2f, 0.05f}, 0.0f, rib,
+                {0.0f, centre.y, kNearFace * (size.z * 0.5f - 0.07f)});
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      Mesh(o, Primitive::Box({0.26f, 0.22f, 0.14f}), kCasting,
+           {sx * (size.x * 0.5f - 0.13f), centre.y + sy * (size.y * 0.5f - 0.11f), faceZ - kNearFace * 0.01f});
+  // The doors' locking bars on both ends, inside the end frames.
+  for (float sx : {-1.0f, 1.0f})
+    for (float bz : {-0.38f, -0.13f, 0.13f, 0.38f})
+      Mesh(o, Primitive::Box({0.06f, size.y - 0.7f, 0.05f}), kCasting, {sx * (size.x * 0.5f - 0.03f), centre.y, bz});
+}
+
+// A wall in the given lanes, too high to jump and too low to slide under: steered round. One lane holds a
+// stack of two crates; a wider wall is a freight container in one of the wall colours.
 void Wall(lr::Transform& root, unsigned lanes, float z, int colour) {
   const Span s = SpanOf(lanes);
-  lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, 3.8f, 1.5f}, {0.0f, 1.9f, 0.0f});
+  constexpr float kHeight = 3.8f, kDepth = 1.5f;
+  lr::GameObject& o = ObstacleRoot(root, "Wall", {s.x, 0.0f, z}, {s.width, kHeight, kDepth}, {0.0f, kHeight * 0.5f, 0.0f});
   o.AddComponent<SeeThrough>();
-  const Colour c = kWalls[static_cast<std::size_t>(colour) % kWalls.size()];
   Shadow(o, s.width + 0.2f, 2.6f, {0.0f, 0.0f, 0.6f});
-  Mesh(o, Primitive::Box({s.width, 3.8f, 1.5f}), c, {0.0f, 1.9f, 0.0f});
-  const Colour rib{c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, 1.0f};
-  for (float y : {0.9f, 2.9f})
-    Mesh(o, Primitive::Box({s.width + 0.04f, 0.25f, 1.54f}), rib, {0.0f, y, 0.0f});
+  if (s.width < 2.0f * kLaneWidth) {
+    const Colour wood = kWoods[static_cast<std::size_t>(colour) % kWoods.size()];
+    Crate(o, {s.width, 1.95f, kDepth}, Vec3(0.0f), wood);
+    Crate(o, {s.width - 0.24f, kHeight - 1.95f, kDepth - 0.16f}, {0.1f, 1.95f, 0.04f},
+          shapes::Shade(wood, 1.08f));
+  } else {
+    Container(o, {s.width, kHeight, kDepth}, kWalls[static_cast<std::size_t>(colour) % kWalls.size()]);
+  }
 }
 
 int LaneIndex(unsigned lane) { return lane == Left ? 0 : lane == Middle ? 1 : 2; }

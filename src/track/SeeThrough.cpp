@@ -16,33 +16,34 @@ namespace {
 // (more while the game-over shake plays): boxes are taken this much larger than the shapes.
 constexpr float kLag = 0.45f;
 
+// A shape's box in its own axes: a point is looked at from the box's centre, turned into those axes.
 struct Bounds {
-  lr::Vec3 min, max;
+  lr::Vec3 centre, half;
+  lr::Quat toLocal;
+  lr::Vec3 Local(lr::Vec3 p) const { return toLocal * (p - centre); }
 };
 
 Bounds WorldBounds(const lr::MeshRenderer& mesh) {
   const lr::Transform& t = mesh.GetTransform();
-  const lr::Vec3 centre = t.TransformPoint(mesh.Centre());
-  // Track pieces are not scaled.
-  const lr::Vec3 size = mesh.Shape().Size;
-  // Turned shapes (a board's chevrons) are taken by their whole diagonal.
-  const bool turned = std::abs(std::abs(t.Rotation().w) - 1.0f) > 1e-4f;
-  const lr::Vec3 half = turned ? lr::Vec3(glm::length(size) * 0.5f) : size * 0.5f;
-  return {centre - half, centre + half};
+  // Track pieces are not scaled; turned ones (a board's chevrons, a crate's braces: on a turned object or
+  // turned themselves) are taken in their own axes, so a slanted stripe is not mistaken for the box around it.
+  return {t.TransformPoint(mesh.Centre()), mesh.Shape().Size * 0.5f, glm::inverse(t.Rotation() * mesh.Turn())};
 }
 
 bool Inside(const Bounds& b, lr::Vec3 p, float margin) {
+  const lr::Vec3 l = b.Local(p);
   for (int i = 0; i < 3; ++i)
-    if (p[i] < b.min[i] - margin || p[i] > b.max[i] + margin) return false;
+    if (std::abs(l[i]) > b.half[i] + margin) return false;
   return true;
 }
 
-// Whether the segment from a to b passes through the box grown by margin (slab test).
-bool Crosses(const Bounds& b, lr::Vec3 a, lr::Vec3 to, float margin) {
-  const lr::Vec3 d = to - a;
+// Whether the segment from a to b passes through the box grown by margin (slab test in the box's axes).
+bool Crosses(const Bounds& b, lr::Vec3 from3, lr::Vec3 to3, float margin) {
+  const lr::Vec3 a = b.Local(from3);
+  const lr::Vec3 d = b.Local(to3) - a;
   float from = 0.0f, until = 1.0f;
   for (int i = 0; i < 3; ++i) {
-    const float lo = b.min[i] - margin, hi = b.max[i] + margin;
+    const float lo = -b.half[i] - margin, hi = b.half[i] + margin;
     if (std::abs(d[i]) < 1e-6f) {
       if (a[i] < lo || a[i] > hi) return false;
       continue;

@@ -1,9 +1,11 @@
 // The block templates as a runner meets them: each is a whole block (trigger volume, creation point at its
 // far end, a free place for a ticket, extends the track), and every obstacle row leaves a lane that a
-// runner gets through by moving in time: free, or blocked only by what a jump clears or a slide passes under.
+// runner gets through by moving in time: free, or blocked only by what a jump clears or a slide passes under;
+// what an obstacle draws stays inside what it hits with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Templates.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "track/BaseObstacle.h"
 #include "track/CollectibleBall.h"
 #include "track/EnemyObstacle.h"
@@ -130,6 +133,45 @@ TEST_P(BlockTemplates, AreWholeBlocksWithAWayThrough) {
     }));
     EXPECT_FALSE(enemy->jumpingIndicator->ActiveSelf());
     EXPECT_FALSE(enemy->slidingIndicator->ActiveSelf());
+  }
+}
+
+// An obstacle's shapes stay inside its collider, so a runner who touches nothing it can see is never hit, and
+// one who is hit has touched what was drawn. Shadows lying on the asphalt are not part of the obstacle.
+TEST_P(BlockTemplates, ObstaclesAreDrawnInsideTheirColliders) {
+  Engine engine;
+  RegisterCollectibleTemplates();
+  RegisterTrackBlockTemplates();
+  const auto original = Templates::Load("TrackBlocks/" + GetParam());
+  ASSERT_TRUE(original);
+  GameObject& copy = Templates::Instantiate(*original);
+  for (const BaseObstacle* o : copy.GetComponentsInChildren<BaseObstacle>()) {
+    const Bounds collider = o->GetGameObject().GetComponent<BoxCollider>()->WorldBounds();
+    int drawn = 0;
+    for (const MeshRenderer* mesh : o->GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+      // The shape's corners as drawn: its box turned and placed by its object.
+      const glm::mat4 world =
+          glm::translate(mesh->GetTransform().LocalToWorld(), mesh->Centre()) * glm::mat4_cast(mesh->Turn());
+      const Vec3 half = mesh->Shape().Size * 0.5f;
+      Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(std::numeric_limits<float>::lowest())};
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
+        const Vec3 at = Vec3(world * glm::vec4(local, 1.0f));
+        b.Min = glm::min(b.Min, at);
+        b.Max = glm::max(b.Max, at);
+      }
+      if (b.Max.y <= 0.05f) continue;
+      ++drawn;
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(b.Min[axis], collider.Min[axis] - 1e-3f)
+            << o->GetGameObject().Name() << ": a " << mesh->Shape().Shape << " on " << mesh->GetGameObject().Name()
+            << " pokes out along axis " << axis;
+        EXPECT_LE(b.Max[axis], collider.Max[axis] + 1e-3f)
+            << o->GetGameObject().Name() << ": a " << mesh->Shape().Shape << " on " << mesh->GetGameObject().Name()
+            << " pokes out along axis " << axis;
+      }
+    }
+    EXPECT_GT(drawn, 0) << o->GetGameObject().Name() << " is not drawn";
   }
 }
 

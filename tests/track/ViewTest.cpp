@@ -15,6 +15,7 @@
 #include "platform/render/DrawList.h"
 #include "run/PlayerFollower.h"
 #include "run/Ragdoll.h"
+#include "track/SeeThrough.h"
 #include "track/TrackStage.h"
 
 namespace lr::test {
@@ -187,6 +188,33 @@ TEST_F(View, TheCameraKeepsClearOfOverheadObstaclesAndSeesTheRunner) {
     EXPECT_TRUE(troubles.empty()) << troubles.size() << " frames, first: " << (troubles.empty() ? "" : troubles[0]);
     player().mainCollider->SetEnabled(true);
     Return(placed);
+    Frames(1);
+  }
+}
+
+// A long bar beside the runner's lane, turned to lie across the camera's line of sight, fades; standing
+// upright in the same place it is out of the way and keeps its colour.
+TEST_F(View, ATurnedShapeFadesWhereItStandsAndNotWhereItWouldUnturned) {
+  MovePlayer(at + Vec3(0, 1, 0));
+  Frames(1);
+  const DrawList list = Frame(engine, {720, 1280});
+  ASSERT_TRUE(list.Camera);
+  const Vec3 chest = player().GetTransform().Position() + Vec3(0.0f, 0.4f, 0.0f);
+  const Vec3 middle = (list.Camera->Position + chest) * 0.5f;
+  struct Case {
+    Vec3 turn;
+    bool fades;
+  };
+  for (const Case c : {Case{{0, 0, 90}, true}, Case{{0, 0, 0}, false}}) {
+    SCOPED_TRACE(::testing::Message() << "turned " << c.turn.z);
+    GameObject& bar = GameObject::Create("Bar");
+    bar.GetTransform().SetPosition(middle + Vec3(2.0f, 0.0f, 0.0f));
+    bar.AddComponent<SeeThrough>();
+    MeshRenderer& mesh = bar.AddComponent<MeshRenderer>(Primitive::Box({0.1f, 6.0f, 0.1f}), Colour{1, 1, 1, 1});
+    mesh.SetTurn(QuatFromEuler(c.turn));
+    Frames(2);
+    EXPECT_FLOAT_EQ(mesh.Colour().a, c.fades ? SeeThrough::FadedAlpha : 1.0f);
+    Destroy(bar);
     Frames(1);
   }
 }

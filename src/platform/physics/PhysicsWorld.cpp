@@ -157,6 +157,18 @@ bool Penetrating(const btCollisionObject& a, const btCollisionObject& b) {
 
 }  // namespace
 
+// The library keeps pools of contact manifolds and collision algorithms, made and written in full when the
+// world is: its own sizes (4,096 of each, about 4 MB) are for scenes of thousands of bodies. A run has a few
+// dozen pairs at most (the ragdoll on the track); pairs beyond a pool are allocated one by one.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
   struct BodyEntry;
 
@@ -214,7 +226,7 @@ struct PhysicsWorld::Impl {
     JointLimits Limits;
   };
 
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -34,7 +34,8 @@ struct Gatherer {
     if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
     ForEachComponent<MeshRenderer>(object, [&](const MeshRenderer* mesh) {
       if (!mesh->IsActiveAndEnabled() || !mesh->Visible()) return;
-      const glm::mat4 world = glm::translate(object.GetTransform().LocalToWorld(), mesh->Centre());
+      glm::mat4 world = glm::translate(object.GetTransform().LocalToWorld(), mesh->Centre());
+      if (mesh->Turned()) world *= glm::mat4_cast(mesh->Turn());
       Out.Meshes.push_back({mesh->Shape(), world, mesh->Colour()});
     });
     if (const Camera* camera = object.GetComponent<Camera>(); camera && !FirstCamera && camera->IsActiveAndEnabled())

@@ -253,6 +253,12 @@ LayoutKey KeyOf(const Label& label, const Rect& area, float scale) {
           label.Alignment()};
 }
 
+// The atlases start this small and double in height when they fill, up to the largest; a full atlas of the
+// largest size starts afresh. The game's texts and icons fit in the first size.
+constexpr int AtlasWidth = 1024;
+constexpr int AtlasFirstHeight = 256;
+constexpr int AtlasMaxHeight = 1024;
+
 // The key of a sprite's pixels in the colour atlas: apart from every glyph key by its face number.
 constexpr std::uint32_t SpriteFaceBit = 0x80000000u;
 
@@ -296,8 +302,8 @@ struct GlRenderer::Impl {
   std::vector<std::pair<MeshKey, std::size_t>> opaqueOrder;
   std::vector<bool> visible;
   GLuint uiVao = 0, uiVbo = 0, atlasTexture = 0, colourTexture = 0;
-  GlyphAtlas atlas{1024, 1024};
-  GlyphAtlas colourAtlas{1024, 1024, 1, 4};
+  GlyphAtlas atlas{AtlasWidth, AtlasFirstHeight};
+  GlyphAtlas colourAtlas{AtlasWidth, AtlasFirstHeight, 1, 4};
   std::vector<UiVertex> batch;
   std::size_t bufferCapacity = 0;  // vertices the GL buffer holds
   // The frame's batches go into the buffer one after another (uiUsed vertices so far), so its store is
@@ -388,7 +394,7 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  static GLuint MakeAtlasTexture(GlyphAtlas& source, GLint internalFormat, GLenum format) {
+  static GLuint MakeAtlasTexture(const GlyphAtlas& source, GLint internalFormat, GLenum format) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -396,26 +402,26 @@ struct GlRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, source.Width(), source.Height(), 0, format, GL_UNSIGNED_BYTE,
-                 source.Pixels().data());
-    source.MarkClean();
+    AllocateAtlas(source, texture, internalFormat, format);
     return texture;
   }
 
-  // Only the rows written since the last upload go to the GPU.
+  // Storage without contents: each bitmap brings its own cleared frame (GlyphAtlas::Upload).
+  static void AllocateAtlas(const GlyphAtlas& source, GLuint texture, GLint internalFormat, GLenum format) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, source.Width(), source.Height(), 0, format, GL_UNSIGNED_BYTE, nullptr);
+  }
+
+  // The bitmaps inserted since the last upload go to the GPU, each with its frame.
   static void Upload(GlyphAtlas& source, GLuint texture, GLenum format, GLenum unit) {
     if (!source.Dirty()) return;
-    const int first = source.DirtyFirstRow(), end = source.DirtyEndRow();
-    if (end > first) {
-      glActiveTexture(unit);
-      glBindTexture(GL_TEXTURE_2D, texture);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      const std::size_t rowBytes = static_cast<std::size_t>(source.Width()) * static_cast<std::size_t>(source.Channels());
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, source.Width(), end - first, format, GL_UNSIGNED_BYTE,
-                      source.Pixels().data() + static_cast<std::size_t>(first) * rowBytes);
-    }
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const GlyphAtlas::Upload& u : source.Pending())
+      glTexSubImage2D(GL_TEXTURE_2D, 0, u.X, u.Y, u.Width, u.Height, format, GL_UNSIGNED_BYTE, u.Pixels.data());
     source.MarkClean();
+    if (unit != GL_TEXTURE0) glActiveTexture(GL_TEXTURE0);
   }
 
   const GpuMesh& MeshFor(const Primitive& primitive) {
@@ -591,7 +597,16 @@ struct GlRenderer::Impl {
                                         const std::uint8_t* pixels, int left, int top) {
     if (auto slot = target.Insert(key, width, height, pixels, left, top)) return slot;
     FlushUi();
-    target.Clear();
+    if (target.Height() < AtlasMaxHeight) {
+      // A full atlas that may still grow starts afresh at twice the height: its texture is given new storage.
+      const bool colour = &target == &colourAtlas;
+      target = GlyphAtlas(AtlasWidth, std::min(target.Height() * 2, AtlasMaxHeight), 1, target.Channels());
+      glActiveTexture(colour ? GL_TEXTURE1 : GL_TEXTURE0);
+      AllocateAtlas(target, colour ? colourTexture : atlasTexture, colour ? GL_RGBA8 : GL_R8, colour ? GL_RGBA : GL_RED);
+      glActiveTexture(GL_TEXTURE0);
+    } else {
+      target.Clear();
+    }
     return target.Insert(key, width, height, pixels, left, top);
   }
 

@@ -8,9 +8,7 @@
 namespace lr {
 
 GlyphAtlas::GlyphAtlas(int w, int h, int pad, int ch)
-    : width(std::max(w, 1)), height(std::max(h, 1)), padding(std::max(pad, 0)), channels(ch == 4 ? 4 : 1),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * static_cast<std::size_t>(channels), 0),
-      dirtyEnd(height) {}
+    : width(std::max(w, 1)), height(std::max(h, 1)), padding(std::max(pad, 0)), channels(ch == 4 ? 4 : 1) {}
 
 GlyphAtlas::Key GlyphAtlas::KeyFor(std::uint32_t face, std::uint32_t glyphId, float pixelSize) {
   return {face, glyphId, std::max(1, static_cast<int>(std::lround(pixelSize * 4.0f)))};
@@ -54,24 +52,27 @@ std::optional<GlyphAtlas::Slot> GlyphAtlas::Insert(const Key& key, int pixelWidt
   slot.Y = shelfY + padding;
   shelfX += w;
   shelfHeight = std::max(shelfHeight, h);
+  // The frame fits: the checks above leave the padding free on all four sides, and it never reaches a
+  // neighbour's ink, which keeps its own padding on its left and top.
+  Upload& upload = pending.emplace_back();
+  upload.X = slot.X - padding;
+  upload.Y = slot.Y - padding;
+  upload.Width = pixelWidth + 2 * padding;
+  upload.Height = pixelHeight + 2 * padding;
   const auto ch = static_cast<std::size_t>(channels);
+  const auto uploadRow = static_cast<std::size_t>(upload.Width) * ch;
+  upload.Pixels.assign(uploadRow * static_cast<std::size_t>(upload.Height), 0);
   for (int row = 0; row < pixelHeight; ++row)
-    std::memcpy(&pixels[(static_cast<std::size_t>(slot.Y + row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(slot.X)) * ch],
+    std::memcpy(&upload.Pixels[static_cast<std::size_t>(row + padding) * uploadRow + static_cast<std::size_t>(padding) * ch],
                 &data[static_cast<std::size_t>(row) * static_cast<std::size_t>(pixelWidth) * ch],
                 static_cast<std::size_t>(pixelWidth) * ch);
-  dirty = true;
-  dirtyFirst = std::min(dirtyFirst, slot.Y);
-  dirtyEnd = std::max(dirtyEnd, slot.Y + pixelHeight);
   return slots[key] = slot;
 }
 
 void GlyphAtlas::Clear() {
-  std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
   slots.clear();
+  pending.clear();
   shelfX = shelfY = shelfHeight = 0;
-  dirty = true;
-  dirtyFirst = 0;
-  dirtyEnd = height;
 }
 
 }  // namespace lr

@@ -1,5 +1,7 @@
-// The glyph bitmaps a renderer has drawn, packed into one image in rows (shelves), so all text draws from
-// a single texture: 8-bit coverage, or (with 4 channels) premultiplied RGBA for colour glyphs and sprites. Knows nothing of GL: the renderer uploads Pixels() when Dirty().
+// Where the glyph bitmaps a renderer has drawn lie in one texture, packed in rows (shelves), so all text
+// draws from a single texture: 8-bit coverage, or (with 4 channels) premultiplied RGBA for colour glyphs and
+// sprites. Knows nothing of GL and keeps no image of the whole atlas: each inserted bitmap waits in Pending()
+// until the renderer has copied it into its texture and called MarkClean().
 // Main thread only. Depends on the text facility's value types only.
 #pragma once
 
@@ -27,6 +29,13 @@ class GlyphAtlas {
     int Width = 0, Height = 0;
     int Left = 0, Top = 0;
   };
+  // A rectangle of the atlas to write: a bitmap inside a cleared frame as wide as the padding, so whatever
+  // the texture held there before, filtering at the bitmap's edges reads no ink but its own.
+  struct Upload {
+    int X = 0, Y = 0;  // top-left, rows counted from the top
+    int Width = 0, Height = 0;
+    std::vector<std::uint8_t> Pixels;  // rows from the top, Width x Channels() bytes each
+  };
 
   explicit GlyphAtlas(int width = 1024, int height = 1024, int padding = 1, int channels = 1);
 
@@ -42,31 +51,25 @@ class GlyphAtlas {
   // Pixels of Channels() bytes each, rows from the top.
   std::optional<Slot> Insert(const Key& key, int pixelWidth, int pixelHeight, const std::uint8_t* pixels, int left = 0,
                              int top = 0);
+  // Forgets every slot; the texture's old contents need not be cleared, since every bitmap comes with its frame.
   void Clear();
 
   int Width() const { return width; }
   int Height() const { return height; }
   int Channels() const { return channels; }
   std::size_t Count() const { return slots.size(); }
-  // Rows from the top, Width() x Channels() bytes each.
-  const std::vector<std::uint8_t>& Pixels() const { return pixels; }
-  bool Dirty() const { return dirty; }
-  // The rows written since the last MarkClean, [first, last); the whole atlas after a Clear.
-  int DirtyFirstRow() const { return dirtyFirst; }
-  int DirtyEndRow() const { return dirtyEnd; }
-  void MarkClean() {
-    dirty = false;
-    dirtyFirst = height;
-    dirtyEnd = 0;
-  }
+  // Rows from the top that shelves have taken so far.
+  int UsedHeight() const { return shelfY + shelfHeight; }
+  // The bitmaps inserted since the last MarkClean, in order.
+  const std::vector<Upload>& Pending() const { return pending; }
+  bool Dirty() const { return !pending.empty(); }
+  void MarkClean() { pending.clear(); }
 
  private:
   int width, height, padding, channels;
-  std::vector<std::uint8_t> pixels;
   std::map<Key, Slot> slots;
+  std::vector<Upload> pending;
   int shelfX = 0, shelfY = 0, shelfHeight = 0;
-  bool dirty = true;
-  int dirtyFirst = 0, dirtyEnd = 0;
 };
 
 }  // namespace lr

@@ -3,6 +3,8 @@
 // Main thread only. Depends on core and the widget colour only.
 #pragma once
 
+#include <cmath>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Primitive.h"
@@ -31,11 +33,22 @@ class MeshRenderer : public Component {
   Vec3 Centre() const { return _centre; }
   void SetCentre(Vec3 value) { _centre = value; }
 
+  // How the shape is turned about its centre, in the object's local space: a slanted stripe or brace among
+  // upright shapes on one object, without an object of its own.
+  Quat Turn() const { return _turn; }
+  bool Turned() const { return _turned; }
+  void SetTurn(Quat value) {
+    _turn = value;
+    _turned = std::abs(std::abs(value.w) - 1.0f) > 1e-6f;
+  }
+
  private:
   Primitive _shape;
   lr::Colour _colour = lr::Colour::White();
   bool _visible = true;
   Vec3 _centre{0.0f};
+  Quat _turn{1.0f, 0.0f, 0.0f, 0.0f};
+  bool _turned = false;
 };
 
 }  // namespace lr

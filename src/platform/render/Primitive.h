@@ -8,7 +8,7 @@
 
 namespace lr {
 
-enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, BevelBox };
 
 struct Primitive {
   PrimitiveShape Shape = PrimitiveShape::Box;
@@ -16,8 +16,13 @@ struct Primitive {
   // diameter of Size.x; a plane lies in xz (Size.y is 0) facing up; a quad stands in xy (Size.z is 0)
   // facing -z, towards a camera that looks along +z.
   Vec3 Size{1.0f};
+  // A bevelled box's cut: how far in from each edge, on both faces it joins, in the object's units.
+  float Bevel = 0.0f;
 
   static Primitive Box(Vec3 size) { return {PrimitiveShape::Box, size}; }
+  // A box with its twelve edges cut off at 45 degrees, the same depth whatever its proportions, so it
+  // catches the light along its edges; the cut is kept under half the smallest extent.
+  static Primitive BevelBox(Vec3 size, float bevel) { return {PrimitiveShape::BevelBox, size, bevel}; }
   static Primitive Sphere(float radius) { return {PrimitiveShape::Sphere, Vec3(2.0f * radius)}; }
   // Height from end to end, caps included; a height below the diameter gives a sphere.
   static Primitive Capsule(float radius, float height) {
@@ -33,7 +38,7 @@ struct Primitive {
 };
 
 inline std::ostream& operator<<(std::ostream& out, PrimitiveShape shape) {
-  constexpr const char* names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+  constexpr const char* names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "BevelBox"};
   return out << names[static_cast<int>(shape)];
 }
 

@@ -36,6 +36,60 @@ MeshData Box() {
   return mesh;
 }
 
+void AddTriangle(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
+  const auto base = static_cast<std::uint32_t>(mesh.Vertices.size());
+  for (Vec3 p : {a, b, c}) mesh.Vertices.push_back({p, normal});
+  mesh.Indices.insert(mesh.Indices.end(), {base, base + 1, base + 2});
+}
+
+// A unit box with its edges cut `cut[axis]` in from each face along that axis (fractions of the unit
+// extent). The normals are those of the unit mesh's own faces: scaled to the primitive's size through the
+// normal matrix they come out as the scaled faces' normals, so a cut lights at 45 degrees in any box.
+MeshData BevelBox(Vec3 cut) {
+  MeshData mesh;
+  const Vec3 inner = Vec3(0.5f) - cut;  // where the cuts meet each face
+  // The faces, each shrunk by the cuts along its two other axes.
+  for (int axis = 0; axis < 3; ++axis) {
+    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 n(0.0f), u(0.0f), v(0.0f);
+      n[axis] = side;
+      u[a] = inner[a];
+      v[b] = inner[b];
+      const Vec3 c = n * 0.5f;
+      AddQuad(mesh, c - u - v, c + u - v, c + u + v, c - u + v, n);
+    }
+  }
+  // The cuts along the edges: an edge where faces a and b meet runs along the third axis.
+  for (int along = 0; along < 3; ++along) {
+    const int a = (along + 1) % 3, b = (along + 2) % 3;
+    for (float sa : {-1.0f, 1.0f})
+      for (float sb : {-1.0f, 1.0f}) {
+        Vec3 onA(0.0f), onB(0.0f), n(0.0f), e(0.0f);
+        onA[a] = sa * 0.5f;
+        onA[b] = sb * inner[b];
+        onB[a] = sa * inner[a];
+        onB[b] = sb * 0.5f;
+        n[a] = sa * cut[b];
+        n[b] = sb * cut[a];
+        e[along] = inner[along];
+        AddQuad(mesh, onA - e, onA + e, onB + e, onB - e, glm::normalize(n));
+      }
+  }
+  // A triangle at each corner between its three cuts.
+  for (float sx : {-1.0f, 1.0f})
+    for (float sy : {-1.0f, 1.0f})
+      for (float sz : {-1.0f, 1.0f}) {
+        const Vec3 s(sx, sy, sz);
+        const Vec3 x = s * Vec3(0.5f, inner.y, inner.z), y = s * Vec3(inner.x, 0.5f, inner.z),
+                   z = s * Vec3(inner.x, inner.y, 0.5f);
+        Vec3 n = glm::normalize(glm::cross(y - x, z - x));
+        if (glm::dot(n, s) < 0.0f) n = -n;
+        AddTriangle(mesh, x, y, z, n);
+      }
+  return mesh;
+}
+
 // A surface of revolution about y: profile points (radius, y) with their profile normals (nr, ny),
 // joined ring to ring.
 struct ProfilePoint {
@@ -118,6 +172,13 @@ MeshData Cylinder() {
 }  // namespace
 
 MeshKey MeshKeyFor(const Primitive& p) {
+  if (p.Shape == PrimitiveShape::BevelBox) {
+    const Vec3 extent = glm::max(glm::abs(p.Size), Vec3(1e-6f));
+    // One depth on every face: a cut too deep for the thinnest side is cut back on all of them.
+    const float bevel = std::min(std::abs(p.Bevel), 0.49f * std::min({extent.x, extent.y, extent.z}));
+    auto permille = [&](float along) { return std::clamp(static_cast<int>(std::lround(bevel / along * 1000.0f)), 1, 490); };
+    return {p.Shape, 0, permille(extent.x), permille(extent.y), permille(extent.z)};
+  }
   if (p.Shape != PrimitiveShape::Capsule) return {p.Shape, 0};
   const float diameter = std::max(std::abs(p.Size.x), 1e-6f);
   const float ratio = std::abs(p.Size.y) / diameter;
@@ -130,6 +191,10 @@ MeshData BuildUnitMesh(const MeshKey& key) {
     case PrimitiveShape::Sphere: return Sphere();
     case PrimitiveShape::Capsule: return Capsule(static_cast<float>(std::max(key.CapsuleHeightPercent, 100)) / 100.0f);
     case PrimitiveShape::Cylinder: return Cylinder();
+    case PrimitiveShape::BevelBox: {
+      return BevelBox(Vec3(static_cast<float>(key.BevelX), static_cast<float>(key.BevelY), static_cast<float>(key.BevelZ)) /
+                      1000.0f);
+    }
     case PrimitiveShape::Plane: {
       MeshData mesh;
       AddQuad(mesh, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});

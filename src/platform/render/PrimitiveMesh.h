@@ -1,5 +1,6 @@
 // Triangle meshes of the primitive shapes. Each shape has one mesh of unit size (a capsule one for each
-// proportion of height to diameter, to the percent), scaled to the primitive's size when drawn, so a
+// proportion of height to diameter, to the percent; a bevelled box one for each proportion of its cut to its
+// extents, to the thousandth), scaled to the primitive's size when drawn, so a
 // renderer keeps a handful of meshes whatever sizes the scene uses. Depends on core math only.
 #pragma once
 
@@ -26,12 +27,14 @@ struct MeshData {
 struct MeshKey {
   PrimitiveShape Shape = PrimitiveShape::Box;
   int CapsuleHeightPercent = 0;  // a capsule's height in percent of its diameter (at least 100); 0 otherwise
+  // A bevelled box's cut in thousandths of its extent along x, y and z (1 to 490); 0 otherwise.
+  int BevelX = 0, BevelY = 0, BevelZ = 0;
   friend auto operator<=>(const MeshKey&, const MeshKey&) = default;
 };
 
 MeshKey MeshKeyFor(const Primitive& primitive);
 // Centred on the origin, in a box of 1 x 1 x 1 (a capsule: diameter 1, its height from the key; a plane
-// or a quad: no thickness).
+// or a quad: no thickness). Flat faces have vertices of their own, so their edges stay sharp.
 MeshData BuildUnitMesh(const MeshKey& key);
 // Takes the key's unit mesh to the primitive's size. Flat or zero extents are kept a hair above zero so
 // the matrix stays invertible for the normals.

@@ -20,7 +20,7 @@ class Sprites {
   // A picture drawn by code in a view box of viewSize units (its proportions are the sprite's). A second
   // registration under a name replaces the first.
   static void Register(const std::string& name, Vec2 viewSize, SpriteDrawing drawing);
-  // Fixed pixels (premultiplied RGBA), scaled by the renderer.
+  // Fixed pixels (premultiplied RGBA).
   static void Register(const std::string& name, PixelBuffer pixels);
   static bool Remove(const std::string& name);
   static bool Has(const std::string& name);
@@ -30,8 +30,9 @@ class Sprites {
   // Changes with every registration under the name, so a renderer knows when its copy is stale; 0 when
   // unknown.
   static std::uint64_t Version(const std::string& name);
-  // The sprite drawn into a buffer of the given size (a drawing), or its own pixels (fixed pixels, whatever
-  // size is asked). No value for an unknown name or an empty size.
+  // The sprite drawn into a buffer of the given size (a drawing), or its own pixels (fixed pixels), each
+  // side shrunk by averaging to the size asked where that is smaller, kept where it is larger (the renderer
+  // stretches them). No value for an unknown name or an empty size.
   static std::optional<PixelBuffer> Rasterize(const std::string& name, int width, int height);
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "platform/physics/Joint.h"
@@ -138,6 +139,27 @@ TEST(Rigidbody, FallsUnderGravityAndComesToRestOnASolidCollider) {
   EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
   EXPECT_LT(glm::length(body.Velocity()), 0.01f);
   EXPECT_NEAR(crate.GetTransform().Position().x, 0, 0.01f);
+}
+
+// More contacts and pairs than the world keeps ready-made: every crate of a 12 x 12 floor of them, each on
+// the ground and paired with its close neighbours, still lands and rests on the ground.
+TEST(Rigidbody, ManyCratesComeToRestOnTheGroundTogether) {
+  TriggerLog unused;
+  Engine engine;
+  MakeBox(unused, "Ground", {0, -0.5f, 0}, {40, 1, 40}, /*trigger=*/false);
+  std::vector<GameObject*> crates;
+  for (int i = 0; i < 144; ++i) {
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({static_cast<float>(i % 12) * 1.02f - 6, 1.0f, static_cast<float>(i / 12) * 1.02f - 6});
+    AddBox(crate, {1, 1, 1}, false);
+    crate.AddComponent<Rigidbody>().SetMass(1);
+    crates.push_back(&crate);
+  }
+  engine.RunFrames(240, kStep);
+  for (GameObject* crate : crates) {
+    EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.03f);
+    EXPECT_LT(glm::length(crate->GetComponent<Rigidbody>()->Velocity()), 0.05f);
+  }
 }
 
 TEST(Rigidbody, WithoutGravityOrWithAnotherGravity) {

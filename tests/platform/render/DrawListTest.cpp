@@ -299,7 +299,7 @@ TEST(DrawList, FilledImagesShowThePartFromTheirOrigin) {
   }
 }
 
-TEST(DrawList, ShapesSitAtTheirObjectsWorldTransformWithTheirCentre) {
+TEST(DrawList, ShapesSitAtTheirObjectsWorldTransformWithTheirCentreAndTurn) {
   Engine engine;
   GameObject& parent = GameObject::Create("parent");
   parent.GetTransform().SetPosition({10, 0, 0});
@@ -318,6 +318,15 @@ TEST(DrawList, ShapesSitAtTheirObjectsWorldTransformWithTheirCentre) {
   EXPECT_NEAR(glm::distance(centre, expected), 0.0f, 1e-4f);
   EXPECT_EQ(draw.Shape, Primitive::Capsule(0.5f, 2));
   EXPECT_EQ(draw.Colour, (Colour{1, 0, 0, 1}));
+
+  // A turned shape leans about its own centre, inside the object's space.
+  mesh.SetTurn(QuatFromEuler({0, 0, 90}));
+  const DrawList turned = CollectDrawList(engine, Screen, {});
+  ASSERT_EQ(turned.Meshes.size(), 1u);
+  const Vec3 top = Vec3(turned.Meshes[0].World * glm::vec4(0, 1, 0, 1));
+  const Vec3 leaned = child.GetTransform().TransformPoint(Vec3(0, 1, 0) + QuatFromEuler({0, 0, 90}) * Vec3(0, 1, 0));
+  EXPECT_NEAR(glm::distance(top, leaned), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(Vec3(turned.Meshes[0].World * glm::vec4(0, 0, 0, 1)), expected), 0.0f, 1e-4f);
 }
 
 TEST(DrawList, TheNewestShownEnvironmentSetsTheLook) {

@@ -59,14 +59,14 @@ class GlWidgets : public ::testing::Test {
 
   // Runs the engine in a window of the given size for a few frames and returns the last frame's pixels.
   std::optional<PixelImage> Shoot(Engine& engine, int width, int height, const std::string& name,
-                                  const std::function<void(WindowHost&)>& beforeRun = {}) {
+                                  const std::function<void(WindowHost&)>& beforeRun = {}, int frames = 3) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("lr-widgets-" + name + "-" + std::to_string(::getpid()) + ".png");
     HostOptions options;
     options.Kind = HostKind::Window;
     options.WindowWidth = width;
     options.WindowHeight = height;
-    options.MaxFrames = 3;
+    options.MaxFrames = frames;
     options.FixedFrameTime = true;
     options.ScreenshotPath = path.string();
     std::string why;
@@ -382,6 +382,39 @@ TEST_F(GlWidgets, IconsDrawnByCodeShowTheirShapes) {
     EXPECT_GT(ink, 800) << names[i];
     EXPECT_TRUE(Near(At(*shot, x0 + 1, y0 + 1), {51, 77, 140}, 4)) << names[i] << " " << Describe(At(*shot, x0 + 1, y0 + 1));
   }
+}
+
+// The colour atlas starts small and grows when it fills. Twelve sprites of 200 pixels do not fit in its first
+// size: in the very first frame it grows between them, and every sprite must still show its own colour.
+TEST_F(GlWidgets, SpritesDrawnBeforeAndAfterTheAtlasGrowsKeepTheirPixels) {
+  Engine engine;
+  RenderSettings look;
+  look.ClearColour = {0, 0, 0, 1};
+  GameObject::Create("environment").AddComponent<RenderEnvironment>(look);
+  GameObject& root = GameObject::Create("canvas");
+  root.AddComponent<Canvas>().SetReferenceResolution({1200, 400});
+  std::vector<std::string> names;
+  std::vector<Rgb> expected;
+  for (int i = 0; i < 12; ++i) {
+    const Colour c{static_cast<float>(i % 3) * 0.4f + 0.1f, static_cast<float>(i / 3) * 0.25f + 0.1f,
+                   static_cast<float>(i % 2) * 0.7f + 0.2f, 1};
+    names.push_back("test-block-" + std::to_string(i));
+    expected.push_back({static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                        static_cast<int>(std::lround(c.b * 255))});
+    Sprites::Register(names.back(), {10, 10}, [c](VectorPainter& p) { p.FillRoundedRect(0, 0, 10, 10, 0, c); });
+    Widget("block", root, {200.0f * static_cast<float>(i % 6), 200.0f * static_cast<float>(i / 6), 200, 200})
+        .AddComponent<Image>(names.back());
+  }
+  for (int frames : {1, 3}) {
+    auto shot = Shoot(engine, 1200, 400, "atlas-" + std::to_string(frames), {}, frames);
+    ASSERT_TRUE(shot);
+    for (int i = 0; i < 12; ++i) {
+      const Rgb centre = At(*shot, 200 * (i % 6) + 100, 200 * (i / 6) + 100);
+      EXPECT_TRUE(Near(centre, expected[static_cast<std::size_t>(i)], 4))
+          << "after " << frames << " frames, sprite " << i << ": " << Describe(centre);
+    }
+  }
+  for (const std::string& name : names) Sprites::Remove(name);
 }
 
 TEST_F(GlWidgets, ATrackOfShapesUnderASkyWithLightAndFog) {

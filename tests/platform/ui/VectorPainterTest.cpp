@@ -120,7 +120,7 @@ TEST(Sprites, DrawingsAreDrawnAtTheSizeAskedAndVersionedByRegistration) {
   EXPECT_GT(Sprites::Version("test-dot"), first);
   auto pixels = Sprites::Rasterize("test-dot", 100, 100);
   ASSERT_TRUE(pixels);
-  EXPECT_EQ(pixels->Width, 3);  // fixed pixels come as they are; the renderer scales them
+  EXPECT_EQ(pixels->Width, 3);  // fixed pixels are not enlarged; the renderer stretches them
 
   // A drawing that throws is logged and leaves a clear picture.
   Sprites::Register("test-bad", {1, 1}, [](VectorPainter&) { throw std::runtime_error("no"); });
@@ -133,6 +133,77 @@ TEST(Sprites, DrawingsAreDrawnAtTheSizeAskedAndVersionedByRegistration) {
   EXPECT_FALSE(Sprites::Has("test-dot"));
   EXPECT_EQ(Sprites::Version("test-dot"), 0u);
   EXPECT_FALSE(Sprites::Rasterize("test-dot", 4, 4));
+}
+
+// Fixed pixels asked for smaller are averaged over the area each new pixel covers: a fine pattern keeps its
+// mean, a stripe keeps its place and weight, and each side is shrunk on its own.
+TEST(Sprites, FixedPixelsShrinkByTheAreaEachPixelCovers) {
+  // Columns 0-2 a checker of opaque white and clear, columns 3-5 clear, column 6 opaque red; 8 rows.
+  PixelBuffer fixed(7, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 7; ++x) {
+      std::uint8_t* p = &fixed.Rgba[static_cast<std::size_t>((y * 7 + x) * 4)];
+      if (x < 3 && (x + y) % 2 == 0) p[0] = p[1] = p[2] = p[3] = 255;
+      if (x == 6) p[0] = p[3] = 255;
+    }
+  Sprites::Register("test-fixed", fixed);
+  struct Case {
+    int Width, Height;
+    int WantWidth, WantHeight;
+  };
+  for (const Case c : {Case{7, 4, 7, 4}, Case{2, 8, 2, 8}, Case{2, 2, 2, 2}, Case{20, 2, 7, 2}}) {
+    auto pixels = Sprites::Rasterize("test-fixed", c.Width, c.Height);
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->Width, c.WantWidth) << c.Width << "x" << c.Height;
+    ASSERT_EQ(pixels->Height, c.WantHeight) << c.Width << "x" << c.Height;
+    double alpha = 0, red = 0;
+    for (int y = 0; y < pixels->Height; ++y)
+      for (int x = 0; x < pixels->Width; ++x) {
+        alpha += pixels->At(x, y)[3];
+        red += pixels->At(x, y)[0] - pixels->At(x, y)[1];
+      }
+    // What covers the picture stays as much of it: 12 of 56 pixels white, 8 red.
+    const double area = pixels->Width * pixels->Height;
+    EXPECT_NEAR(alpha / area / 255, 20.0 / 56, 0.02) << c.Width << "x" << c.Height;
+    EXPECT_NEAR(red / area / 255, 8.0 / 56, 0.02) << c.Width << "x" << c.Height;
+  }
+  // Halved in height: each row the mean of two, so the checker turns an even half-grey and the red stays whole.
+  auto half = Sprites::Rasterize("test-fixed", 7, 4);
+  ASSERT_TRUE(half);
+  EXPECT_NEAR(half->At(1, 2)[3], 128, 1);
+  EXPECT_EQ(half->At(6, 3)[0], 255);
+  EXPECT_EQ(half->At(4, 1)[3], 0);
+  // Two columns from seven: the first covers 3.5 source columns, half of the checker's ink and none of the red.
+  auto two = Sprites::Rasterize("test-fixed", 2, 8);
+  ASSERT_TRUE(two);
+  EXPECT_NEAR(two->At(0, 0)[3], 255 * 2.0 / 3.5, 1);
+  EXPECT_EQ(two->At(0, 0)[0] - two->At(0, 0)[1], 0);
+  EXPECT_NEAR(two->At(1, 0)[0], 255 / 3.5, 1);
+  EXPECT_TRUE(Sprites::Remove("test-fixed"));
+}
+
+// The table keeps white ink by its alpha alone; what comes back must be the pixels registered, white or not.
+TEST(Sprites, FixedPixelsComeBackAsRegistered) {
+  const auto buffer = [](std::uint8_t tint) {
+    PixelBuffer b(5, 3);
+    for (std::size_t i = 0; i < 15; ++i) {
+      const auto a = static_cast<std::uint8_t>(i * 17);
+      b.Rgba[i * 4] = b.Rgba[i * 4 + 1] = a;
+      b.Rgba[i * 4 + 2] = i == 14 ? static_cast<std::uint8_t>(a - tint) : a;
+      b.Rgba[i * 4 + 3] = a;
+    }
+    return b;
+  };
+  for (const std::uint8_t tint : {0, 1}) {  // white ink, and ink with one pixel a shade off white
+    const PixelBuffer registered = buffer(tint);
+    Sprites::Register("test-ink", registered);
+    auto back = Sprites::Rasterize("test-ink", 5, 3);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width, 5);
+    EXPECT_EQ(back->Height, 3);
+    EXPECT_EQ(back->Rgba, registered.Rgba) << "tint " << int{tint};
+  }
+  EXPECT_TRUE(Sprites::Remove("test-ink"));
 }
 
 }  // namespace
