@@ -16,6 +16,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/LabelLayout.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/text/TextShaper.h"
 #include "platform/ui/Image.h"
@@ -424,8 +425,7 @@ struct GlRenderer::Impl {
     if (unit != GL_TEXTURE0) glActiveTexture(GL_TEXTURE0);
   }
 
-  const GpuMesh& MeshFor(const Primitive& primitive) {
-    const MeshKey key = MeshKeyFor(primitive);
+  const GpuMesh& MeshFor(const MeshKey& key) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
     const MeshData data = BuildUnitMesh(key);
@@ -454,6 +454,11 @@ struct GlRenderer::Impl {
     PointInstances(0);
     glBindVertexArray(0);
     return meshes.emplace(key, m).first->second;
+  }
+
+  // The unit mesh a shape is drawn with at the size it shows in this frame's camera.
+  static MeshKey KeyOnScreen(const MeshDraw& draw, const CameraView& camera, Vec2 viewport) {
+    return MeshKeyFor(draw.Shape, DetailOnScreen(draw, camera, viewport.y));
   }
 
   // Points the bound mesh's instance attributes at the instance buffer from instance `first` on (there is
@@ -515,11 +520,11 @@ struct GlRenderer::Impl {
     for (std::size_t i = 0; i < list.Meshes.size(); ++i) {
       // Shapes wholly outside the view cost a software renderer their vertices and set-up all the same.
       visible[i] = frustum.MayShow(list.Meshes[i]);
-      if (visible[i] && list.Meshes[i].Colour.a >= 1.0f) opaqueOrder.emplace_back(MeshKeyFor(list.Meshes[i].Shape), i);
+      if (visible[i] && list.Meshes[i].Colour.a >= 1.0f) opaqueOrder.emplace_back(KeyOnScreen(list.Meshes[i], camera, viewport), i);
     }
     std::sort(opaqueOrder.begin(), opaqueOrder.end());
     for (const auto& [key, index] : opaqueOrder) {
-      const GpuMesh* mesh = &MeshFor(list.Meshes[index].Shape);
+      const GpuMesh* mesh = &MeshFor(key);
       if (runs.empty() || runs.back().Mesh != mesh) runs.push_back({mesh, instances.size(), 0});
       AddInstance(list.Meshes[index]);
       ++runs.back().Count;
@@ -528,7 +533,7 @@ struct GlRenderer::Impl {
     for (std::size_t i = 0; i < list.Meshes.size(); ++i) {
       const MeshDraw& draw = list.Meshes[i];
       if (!visible[i] || draw.Colour.a >= 1.0f) continue;
-      runs.push_back({&MeshFor(draw.Shape), instances.size(), 1});
+      runs.push_back({&MeshFor(KeyOnScreen(draw, camera, viewport)), instances.size(), 1});
       AddInstance(draw);
     }
     if (instances.empty()) {

@@ -9,8 +9,15 @@ namespace lr {
 
 namespace {
 
-constexpr int Segments = 16;  // around the y axis (every triangle costs a software renderer its set-up)
-constexpr int Rings = 10;     // from pole to pole of a sphere (a capsule's caps take half each)
+// How finely a round shape is cut: segments around the y axis, rings from pole to pole of a sphere (a
+// capsule's caps take half each). Every triangle costs a software renderer its set-up, so a shape that shows
+// small takes fewer (MeshDetail.h says when).
+struct Tessellation {
+  int Segments, Rings;
+};
+constexpr Tessellation Near{16, 10};
+constexpr Tessellation Middle{12, 8};
+constexpr Tessellation Far{8, 6};
 constexpr float Pi = std::numbers::pi_v<float>;
 
 void AddQuad(MeshData& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
@@ -96,19 +103,19 @@ struct ProfilePoint {
   float Radius, Y, NormalRadius, NormalY;
 };
 
-void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
+void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile, int segments) {
   const auto base = static_cast<std::uint32_t>(mesh.Vertices.size());
   for (const ProfilePoint& p : profile) {
-    for (int s = 0; s <= Segments; ++s) {
-      const float a = 2.0f * Pi * static_cast<float>(s) / Segments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2.0f * Pi * static_cast<float>(s) / segments;
       const float cx = std::cos(a), sz = std::sin(a);
       mesh.Vertices.push_back({{p.Radius * cx, p.Y, p.Radius * sz},
                                glm::normalize(Vec3(p.NormalRadius * cx, p.NormalY, p.NormalRadius * sz))});
     }
   }
-  const auto row = static_cast<std::uint32_t>(Segments + 1);
+  const auto row = static_cast<std::uint32_t>(segments + 1);
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(Segments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
       const std::uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
       mesh.Indices.insert(mesh.Indices.end(), {a, c, b, b, c, d});
     }
@@ -116,8 +123,8 @@ void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
 }
 
 // Half a sphere of radius r about (0, centreY, 0): the upper one from the equator to the pole, or the lower.
-void AddCapProfile(std::vector<ProfilePoint>& profile, float r, float centreY, bool upper) {
-  const int steps = Rings / 2;
+void AddCapProfile(std::vector<ProfilePoint>& profile, float r, float centreY, bool upper, int rings) {
+  const int steps = rings / 2;
   for (int i = 0; i <= steps; ++i) {
     // From the pole to the equator for the lower cap, the equator to the pole for the upper one.
     const float t = static_cast<float>(upper ? i : steps - i) / steps;
@@ -128,48 +135,58 @@ void AddCapProfile(std::vector<ProfilePoint>& profile, float r, float centreY, b
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(Tessellation t) {
   MeshData mesh;
   std::vector<ProfilePoint> profile;
-  for (int i = 0; i <= Rings; ++i) {
-    const float polar = Pi * static_cast<float>(i) / Rings;  // from the south pole up
+  for (int i = 0; i <= t.Rings; ++i) {
+    const float polar = Pi * static_cast<float>(i) / t.Rings;  // from the south pole up
     const float ny = -std::cos(polar), nr = std::sin(polar);
     profile.push_back({0.5f * nr, 0.5f * ny, nr, ny});
   }
-  AddRevolution(mesh, profile);
+  AddRevolution(mesh, profile, t.Segments);
   return mesh;
 }
 
-MeshData Capsule(float height) {
+MeshData Capsule(float height, Tessellation t) {
   MeshData mesh;
   const float half = std::max(height / 2.0f - 0.5f, 0.0f);  // half the straight part
   std::vector<ProfilePoint> profile;
-  AddCapProfile(profile, 0.5f, -half, false);
-  AddCapProfile(profile, 0.5f, half, true);
-  AddRevolution(mesh, profile);
+  AddCapProfile(profile, 0.5f, -half, false, t.Rings);
+  AddCapProfile(profile, 0.5f, half, true, t.Rings);
+  AddRevolution(mesh, profile, t.Segments);
   return mesh;
 }
 
-void AddDisc(MeshData& mesh, float y, float ny) {
+void AddDisc(MeshData& mesh, float y, float ny, int segments) {
   const auto centre = static_cast<std::uint32_t>(mesh.Vertices.size());
   mesh.Vertices.push_back({{0.0f, y, 0.0f}, {0.0f, ny, 0.0f}});
-  for (int s = 0; s <= Segments; ++s) {
-    const float a = 2.0f * Pi * static_cast<float>(s) / Segments;
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2.0f * Pi * static_cast<float>(s) / segments;
     mesh.Vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, {0.0f, ny, 0.0f}});
   }
-  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(Segments); ++s)
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
     mesh.Indices.insert(mesh.Indices.end(), {centre, centre + 1 + s, centre + 2 + s});
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Tessellation t) {
   MeshData mesh;
-  AddRevolution(mesh, {{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}});
-  AddDisc(mesh, -0.5f, -1.0f);
-  AddDisc(mesh, 0.5f, 1.0f);
+  AddRevolution(mesh, {{0.5f, -0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 1.0f, 0.0f}}, t.Segments);
+  AddDisc(mesh, -0.5f, -1.0f, t.Segments);
+  AddDisc(mesh, 0.5f, 1.0f, t.Segments);
   return mesh;
 }
 
+bool IsRound(PrimitiveShape shape) {
+  return shape == PrimitiveShape::Sphere || shape == PrimitiveShape::Capsule || shape == PrimitiveShape::Cylinder;
+}
+
 }  // namespace
+
+MeshKey MeshKeyFor(const Primitive& p, MeshDetail detail) {
+  MeshKey key = MeshKeyFor(p);
+  if (IsRound(p.Shape)) key.Detail = detail;
+  return key;
+}
 
 MeshKey MeshKeyFor(const Primitive& p) {
   if (p.Shape == PrimitiveShape::BevelBox) {
@@ -186,11 +203,13 @@ MeshKey MeshKeyFor(const Primitive& p) {
 }
 
 MeshData BuildUnitMesh(const MeshKey& key) {
+  const Tessellation t = key.Detail == MeshDetail::Far ? Far : key.Detail == MeshDetail::Middle ? Middle : Near;
   switch (key.Shape) {
     case PrimitiveShape::Box: return Box();
-    case PrimitiveShape::Sphere: return Sphere();
-    case PrimitiveShape::Capsule: return Capsule(static_cast<float>(std::max(key.CapsuleHeightPercent, 100)) / 100.0f);
-    case PrimitiveShape::Cylinder: return Cylinder();
+    case PrimitiveShape::Sphere: return Sphere(t);
+    case PrimitiveShape::Capsule:
+      return Capsule(static_cast<float>(std::max(key.CapsuleHeightPercent, 100)) / 100.0f, t);
+    case PrimitiveShape::Cylinder: return Cylinder(t);
     case PrimitiveShape::BevelBox: {
       return BevelBox(Vec3(static_cast<float>(key.BevelX), static_cast<float>(key.BevelY), static_cast<float>(key.BevelZ)) /
                       1000.0f);

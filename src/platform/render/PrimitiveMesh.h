@@ -23,16 +23,22 @@ struct MeshData {
   std::vector<std::uint32_t> Indices;  // triangles
 };
 
+// How finely a round shape (a sphere, a capsule, a cylinder) is cut, for the size it shows on the screen
+// (MeshDetail.h): Near 16 segments around, Middle 12, Far 8. Other shapes have one mesh.
+enum class MeshDetail { Near, Middle, Far };
+
 // Which unit mesh draws a primitive.
 struct MeshKey {
   PrimitiveShape Shape = PrimitiveShape::Box;
   int CapsuleHeightPercent = 0;  // a capsule's height in percent of its diameter (at least 100); 0 otherwise
   // A bevelled box's cut in thousandths of its extent along x, y and z (1 to 490); 0 otherwise.
   int BevelX = 0, BevelY = 0, BevelZ = 0;
+  MeshDetail Detail = MeshDetail::Near;
   friend auto operator<=>(const MeshKey&, const MeshKey&) = default;
 };
 
 MeshKey MeshKeyFor(const Primitive& primitive);
+MeshKey MeshKeyFor(const Primitive& primitive, MeshDetail detail);
 // Centred on the origin, in a box of 1 x 1 x 1 (a capsule: diameter 1, its height from the key; a plane
 // or a quad: no thickness). Flat faces have vertices of their own, so their edges stay sharp.
 MeshData BuildUnitMesh(const MeshKey& key);

@@ -27,9 +27,11 @@ TEST(PrimitiveMesh, ScaledMeshFillsThePrimitivesBoxWithOutwardNormals) {
       Primitive::Plane(10, 20),         Primitive::Quad(4, 2),             Primitive::BevelBox({7.8f, 0.4f, 0.2f}, 0.05f),
       Primitive::BevelBox({1, 1, 1}, 0.9f),
   };
-  for (const Primitive& p : primitives) {
-    SCOPED_TRACE(::testing::Message() << p.Shape << " " << p.Size.x << "x" << p.Size.y << "x" << p.Size.z);
-    const MeshData mesh = BuildUnitMesh(MeshKeyFor(p));
+  for (const Primitive& p : primitives)
+  for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Middle, MeshDetail::Far}) {
+    SCOPED_TRACE(::testing::Message() << p.Shape << " " << p.Size.x << "x" << p.Size.y << "x" << p.Size.z
+                                      << " detail " << static_cast<int>(detail));
+    const MeshData mesh = BuildUnitMesh(MeshKeyFor(p, detail));
     const glm::mat4 scale = UnitMeshScale(p);
     ASSERT_FALSE(mesh.Vertices.empty());
     ASSERT_EQ(mesh.Indices.size() % 3, 0u);
@@ -58,7 +60,8 @@ TEST(PrimitiveMesh, ScaledMeshFillsThePrimitivesBoxWithOutwardNormals) {
 
 TEST(PrimitiveMesh, CapsuleCapsAreRoundAtTheirRadius) {
   const Primitive p = Primitive::Capsule(0.4f, 1.8f);
-  const MeshData mesh = BuildUnitMesh(MeshKeyFor(p));
+  for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Middle, MeshDetail::Far}) {
+  const MeshData mesh = BuildUnitMesh(MeshKeyFor(p, detail));
   const glm::mat4 scale = UnitMeshScale(p);
   const float straight = 1.8f / 2.0f - 0.4f;  // half the length of the straight part
   for (const MeshVertex& v : mesh.Vertices) {
@@ -66,6 +69,21 @@ TEST(PrimitiveMesh, CapsuleCapsAreRoundAtTheirRadius) {
     // Distance from the segment between the two cap centres.
     const Vec3 nearest(0.0f, std::clamp(at.y, -straight, straight), 0.0f);
     EXPECT_NEAR(glm::distance(at, nearest), 0.4f, 0.4f * 0.01f);
+  }
+  }
+}
+
+TEST(PrimitiveMesh, OnlyRoundShapesHaveACoarseMeshAndItHasFewerTriangles) {
+  for (const Primitive& p : {Primitive::Sphere(1), Primitive::Capsule(0.5f, 3), Primitive::Cylinder(1, 2)}) {
+    SCOPED_TRACE(::testing::Message() << p.Shape);
+    const auto triangles = [&](MeshDetail d) { return BuildUnitMesh(MeshKeyFor(p, d)).Indices.size() / 3; };
+    EXPECT_LT(triangles(MeshDetail::Middle), triangles(MeshDetail::Near));
+    EXPECT_LT(triangles(MeshDetail::Far), triangles(MeshDetail::Middle));
+  }
+  for (const Primitive& p : {Primitive::Box({1, 2, 3}), Primitive::BevelBox({1, 1, 1}, 0.1f), Primitive::Plane(1, 1)}) {
+    SCOPED_TRACE(::testing::Message() << p.Shape);
+    EXPECT_EQ(MeshKeyFor(p, MeshDetail::Far), MeshKeyFor(p));
+    EXPECT_EQ(MeshKeyFor(p, MeshDetail::Middle), MeshKeyFor(p));
   }
 }
 
