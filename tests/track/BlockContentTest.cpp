@@ -69,15 +69,25 @@ bool LanePassable(const Row& row, float lane) {
 class BlockTemplates : public ::testing::TestWithParam<std::string> {
  public:
   static void SetUpTestSuite() { Log::SetQuiet(true); }
+
+ protected:
+  void SetUp() override {
+    RegisterCollectibleTemplates();
+    RegisterTrackBlockTemplates();
+  }
+  // A copy of the parameter's block in the engine's scene, or null when no such template is registered.
+  GameObject* Block() {
+    const auto original = Templates::Load("TrackBlocks/" + GetParam());
+    return original ? &Templates::Instantiate(*original) : nullptr;
+  }
+
+  Engine engine;
 };
 
 TEST_P(BlockTemplates, AreWholeBlocksWithAWayThrough) {
-  Engine engine;
-  RegisterCollectibleTemplates();
-  RegisterTrackBlockTemplates();
-  const auto original = Templates::Load("TrackBlocks/" + GetParam());
-  ASSERT_TRUE(original);
-  GameObject& copy = Templates::Instantiate(*original);
+  GameObject* made = Block();
+  ASSERT_NE(made, nullptr);
+  GameObject& copy = *made;
   TrackBlock& block = *copy.GetComponent<TrackBlock>();
   EXPECT_TRUE(block.canCreateNew);
   EXPECT_TRUE(block.isCreatedBySpawnManager);
@@ -139,12 +149,9 @@ TEST_P(BlockTemplates, AreWholeBlocksWithAWayThrough) {
 // An obstacle's shapes stay inside its collider, so a runner who touches nothing it can see is never hit, and
 // one who is hit has touched what was drawn. Shadows lying on the asphalt are not part of the obstacle.
 TEST_P(BlockTemplates, ObstaclesAreDrawnInsideTheirColliders) {
-  Engine engine;
-  RegisterCollectibleTemplates();
-  RegisterTrackBlockTemplates();
-  const auto original = Templates::Load("TrackBlocks/" + GetParam());
-  ASSERT_TRUE(original);
-  GameObject& copy = Templates::Instantiate(*original);
+  GameObject* made = Block();
+  ASSERT_NE(made, nullptr);
+  GameObject& copy = *made;
   for (const BaseObstacle* o : copy.GetComponentsInChildren<BaseObstacle>()) {
     const Bounds collider = o->GetGameObject().GetComponent<BoxCollider>()->WorldBounds();
     int drawn = 0;
