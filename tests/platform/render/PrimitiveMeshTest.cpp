@@ -15,6 +15,8 @@
 namespace lr::test {
 namespace {
 
+constexpr MeshDetail kDetails[] = {MeshDetail::Near, MeshDetail::Middle, MeshDetail::Far};
+
 struct Extent {
   Vec3 Min{std::numeric_limits<float>::max()};
   Vec3 Max{std::numeric_limits<float>::lowest()};
@@ -27,31 +29,32 @@ TEST(PrimitiveMesh, ScaledMeshFillsThePrimitivesBoxWithOutwardNormals) {
       Primitive::Plane(10, 20),         Primitive::Quad(4, 2),             Primitive::BevelBox({7.8f, 0.4f, 0.2f}, 0.05f),
       Primitive::BevelBox({1, 1, 1}, 0.9f),
   };
-  for (const Primitive& p : primitives)
-  for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Middle, MeshDetail::Far}) {
-    SCOPED_TRACE(::testing::Message() << p.Shape << " " << p.Size.x << "x" << p.Size.y << "x" << p.Size.z
-                                      << " detail " << static_cast<int>(detail));
-    const MeshData mesh = BuildUnitMesh(MeshKeyFor(p, detail));
-    const glm::mat4 scale = UnitMeshScale(p);
-    ASSERT_FALSE(mesh.Vertices.empty());
-    ASSERT_EQ(mesh.Indices.size() % 3, 0u);
-    for (std::uint32_t i : mesh.Indices) ASSERT_LT(i, mesh.Vertices.size());
+  for (const Primitive& p : primitives) {
+    for (MeshDetail detail : kDetails) {
+      SCOPED_TRACE(::testing::Message() << p.Shape << " " << p.Size.x << "x" << p.Size.y << "x" << p.Size.z
+                                        << " detail " << static_cast<int>(detail));
+      const MeshData mesh = BuildUnitMesh(MeshKeyFor(p, detail));
+      const glm::mat4 scale = UnitMeshScale(p);
+      ASSERT_FALSE(mesh.Vertices.empty());
+      ASSERT_EQ(mesh.Indices.size() % 3, 0u);
+      for (std::uint32_t i : mesh.Indices) ASSERT_LT(i, mesh.Vertices.size());
 
-    Extent e;
-    const bool flat = p.Shape == PrimitiveShape::Plane || p.Shape == PrimitiveShape::Quad;
-    for (const MeshVertex& v : mesh.Vertices) {
-      const Vec3 at = Vec3(scale * glm::vec4(v.Position, 1.0f));
-      e.Min = glm::min(e.Min, at);
-      e.Max = glm::max(e.Max, at);
-      EXPECT_NEAR(glm::length(v.Normal), 1.0f, 1e-4f);
-      // Solid shapes are convex about their centre, so an outward normal points away from it.
-      if (!flat) {
-        EXPECT_GT(glm::dot(v.Normal, v.Position), 0.0f);
+      Extent e;
+      const bool flat = p.Shape == PrimitiveShape::Plane || p.Shape == PrimitiveShape::Quad;
+      for (const MeshVertex& v : mesh.Vertices) {
+        const Vec3 at = Vec3(scale * glm::vec4(v.Position, 1.0f));
+        e.Min = glm::min(e.Min, at);
+        e.Max = glm::max(e.Max, at);
+        EXPECT_NEAR(glm::length(v.Normal), 1.0f, 1e-4f);
+        // Solid shapes are convex about their centre, so an outward normal points away from it.
+        if (!flat) {
+          EXPECT_GT(glm::dot(v.Normal, v.Position), 0.0f);
+        }
       }
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-      EXPECT_NEAR(e.Max[axis] - e.Min[axis], p.Size[axis], 1e-3f) << "axis " << axis;
-      EXPECT_NEAR(e.Max[axis] + e.Min[axis], 0.0f, 1e-3f) << "axis " << axis;
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(e.Max[axis] - e.Min[axis], p.Size[axis], 1e-3f) << "axis " << axis;
+        EXPECT_NEAR(e.Max[axis] + e.Min[axis], 0.0f, 1e-3f) << "axis " << axis;
+      }
     }
   }
   EXPECT_EQ(BuildUnitMesh(MeshKeyFor(Primitive::Plane(1, 1))).Vertices[0].Normal, Vec3(0, 1, 0));
@@ -60,16 +63,15 @@ TEST(PrimitiveMesh, ScaledMeshFillsThePrimitivesBoxWithOutwardNormals) {
 
 TEST(PrimitiveMesh, CapsuleCapsAreRoundAtTheirRadius) {
   const Primitive p = Primitive::Capsule(0.4f, 1.8f);
-  for (MeshDetail detail : {MeshDetail::Near, MeshDetail::Middle, MeshDetail::Far}) {
-  const MeshData mesh = BuildUnitMesh(MeshKeyFor(p, detail));
   const glm::mat4 scale = UnitMeshScale(p);
   const float straight = 1.8f / 2.0f - 0.4f;  // half the length of the straight part
-  for (const MeshVertex& v : mesh.Vertices) {
-    const Vec3 at = Vec3(scale * glm::vec4(v.Position, 1.0f));
-    // Distance from the segment between the two cap centres.
-    const Vec3 nearest(0.0f, std::clamp(at.y, -straight, straight), 0.0f);
-    EXPECT_NEAR(glm::distance(at, nearest), 0.4f, 0.4f * 0.01f);
-  }
+  for (MeshDetail detail : kDetails) {
+    for (const MeshVertex& v : BuildUnitMesh(MeshKeyFor(p, detail)).Vertices) {
+      const Vec3 at = Vec3(scale * glm::vec4(v.Position, 1.0f));
+      // Distance from the segment between the two cap centres.
+      const Vec3 nearest(0.0f, std::clamp(at.y, -straight, straight), 0.0f);
+      EXPECT_NEAR(glm::distance(at, nearest), 0.4f, 0.4f * 0.01f);
+    }
   }
 }
 
